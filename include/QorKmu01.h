@@ -1,0 +1,86 @@
+/*
+ * QorKmu01.h - the exported interface of QorKmu01.dll.
+ *
+ * Every export is __stdcall under its plain name (see QorKmu01.def for the
+ * ordinals) and returns a signed 32-bit result. Text is ANSI, zero-terminated
+ * and read only; a null text pointer is taken as the empty text.
+ *
+ * Text comes back in one of two forms:
+ *  - a result string: the address of the caller's BSTR slot (which may hold
+ *    a null string). The export frees what the slot holds and stores a new
+ *    string holding the text's ANSI bytes unchanged (SysStringByteLen is the
+ *    text's length); the caller owns it and frees it with SysFreeString.
+ *    The slot is set to an empty string first, so after a failure it never
+ *    holds an earlier call's text.
+ *  - a caller buffer: a char array and its capacity in bytes. The library
+ *    never writes more than capacity bytes, and never allocates for it.
+ *
+ * Result codes: 0 is success; small positive numbers name the step that
+ * failed (per export, listed below); some exports pass a Win32 error code or
+ * an HRESULT through unchanged.
+ */
+#ifndef QORKMU01_H
+#define QORKMU01_H
+
+#include <windows.h>
+#include <oleauto.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes of the window exports. */
+#define QOR_OK               0 /* the call did its work */
+#define QOR_BAD_CLASS_PATH   1 /* class path empty or beginning with a comma */
+#define QOR_NO_TOP_WINDOW    2 /* no top-level window of the class (and title) */
+#define QOR_NO_DESCENDANT    3 /* no descendant matched a descendant class */
+
+/*
+ * Class paths name a window by class names alone: "Top", "Top,Child" or,
+ * for QorQueryClassA and QorQueryClass, "Top,Child,Grandchild". The comma is
+ * the only separator (no quoting, no trimming); each name is cut to 99
+ * characters. A descendant is any window below its parent at any depth; the
+ * first one in the system's enumeration order whose class equals the name
+ * (case significant) is taken. Only the first top-level window of the class
+ * is searched. An empty name after a comma means that level is absent.
+ * QorQueryTitleClass takes everything after the first comma, further commas
+ * included, as one descendant class.
+ */
+
+/*
+ * QorQueryClassA (ordinal 11)
+ *  In:  classPath  window to read, as a class path.
+ *       buffer     receives the window's text, cut to capacity - 1 characters
+ *                  and terminated.
+ *       capacity   size of buffer in bytes. With 0 or less, or a null
+ *                  buffer, nothing is written and the code is still 0.
+ *  Returns QOR_OK (text read; a failed read leaves an empty text),
+ *          QOR_BAD_CLASS_PATH, QOR_NO_TOP_WINDOW, QOR_NO_DESCENDANT.
+ *          On codes 1 to 3 the buffer is untouched.
+ */
+LONG __stdcall QorQueryClassA(LPCSTR classPath, LPSTR buffer, LONG capacity);
+
+/*
+ * QorQueryClass (ordinal 10)
+ *  In:  classPath  as for QorQueryClassA.
+ *  Out: result     the window's text, cut to 255 characters; an empty string
+ *                  on every code but QOR_OK.
+ *  Returns the codes of QorQueryClassA.
+ */
+LONG __stdcall QorQueryClass(LPCSTR classPath, BSTR *result);
+
+/*
+ * QorQueryTitleClass (ordinal 12)
+ *  In:  title      title of the top-level window; empty: any title.
+ *       classPath  top-level class, then optionally ",descendant class".
+ *  Returns QOR_OK (the window, and the descendant when one is named, exist),
+ *          QOR_BAD_CLASS_PATH, QOR_NO_TOP_WINDOW, QOR_NO_DESCENDANT.
+ *  Nothing is handed back but the code.
+ */
+LONG __stdcall QorQueryTitleClass(LPCSTR title, LPCSTR classPath);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QORKMU01_H */

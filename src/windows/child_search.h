@@ -1,0 +1,36 @@
+/* Search of a window's descendants by class name. */
+#ifndef QOR_CHILD_SEARCH_H
+#define QOR_CHILD_SEARCH_H
+
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Travels through EnumChildWindows' LPARAM; lives in the caller's call. */
+typedef struct ChildClassSearch {
+    HWND found;              /* first descendant whose class matched */
+    const char *wanted;      /* class name sought, case significant */
+} ChildClassSearch;
+
+/*
+ * EnumChildWindows callback. Returns FALSE, after storing the window in
+ * search->found, when its class name equals search->wanted; TRUE to go on
+ * (also when the class name cannot be read).
+ */
+BOOL CALLBACK FindChildByClass(HWND window, LPARAM search);
+
+/*
+ * Runs FindChildByClass over every descendant of parent, at any depth, in
+ * the system's order, and returns the first whose class is wanted, or NULL.
+ * An enumeration that stops without storing a window (the system does so
+ * for a parent with no children, or one that has gone) counts as no match.
+ */
+HWND FindDescendantByClass(HWND parent, const char *wanted);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

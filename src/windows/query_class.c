@@ -1,0 +1,50 @@
+/* Text of the window that a class path names. */
+#include "QorKmu01.h"
+
+#include "frame/frame.h"
+#include "windows/child_search.h"
+#include "windows/class_path.h"
+
+LONG __stdcall QorQueryClassA(LPCSTR classPath, LPSTR buffer, LONG capacity)
+{
+    ClassPath path;
+    HWND target;
+
+    if (ParseClassPath(classPath, kTwoDescendants, &path) != QOR_OK)
+        return QOR_BAD_CLASS_PATH;
+    target = FindWindowA(path.top, NULL);
+    if (target == NULL)
+        return QOR_NO_TOP_WINDOW;
+    /* The second class is sought only below the window that matched the
+       first; without a first class the top-level window is the target. */
+    if (path.first[0] != '\0') {
+        target = FindDescendantByClass(target, path.first);
+        if (target == NULL)
+            return QOR_NO_DESCENDANT;
+        if (path.second[0] != '\0') {
+            target = FindDescendantByClass(target, path.second);
+            if (target == NULL)
+                return QOR_NO_DESCENDANT;
+        }
+    }
+    /* A capacity below 1 leaves no room even for the terminator; the read is
+       skipped rather than handing the system a count it would take as huge. */
+    if (buffer != NULL && capacity > 0)
+        GetWindowTextA(target, buffer, capacity);
+    return QOR_OK;
+}
+
+LONG __stdcall QorQueryClass(LPCSTR classPath, BSTR *result)
+{
+    char text[kTextCapacity];
+    LONG code;
+
+    SetResultString(result, NULL, 0);
+    text[0] = '\0';
+    code = QorQueryClassA(classPath, text, sizeof text);
+    if (code == QOR_OK) {
+        text[sizeof text - 1] = '\0';
+        SetResultString(result, text, (UINT)TextLength(text));
+    }
+    return code;
+}

@@ -1,0 +1,200 @@
+// The built file as the loader and a caller see it: PE32 for i386, its
+// export table, stdcall exports, system-only imports, the version resource.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/library.h"
+
+namespace {
+
+struct ExpectedExport {
+    const char *name;
+    WORD ordinal;
+    int argument_count;
+};
+
+// Ordinals follow the alphabetical order of all thirteen names.
+const ExpectedExport kExports[] = {
+    {"QorQueryClass", 10, 2},
+    {"QorQueryClassA", 11, 3},
+    {"QorQueryTitleClass", 12, 2},
+};
+
+BYTE *Base() { return reinterpret_cast<BYTE *>(qor::Library()); }
+
+IMAGE_NT_HEADERS32 *NtHeaders() {
+    auto *dos = reinterpret_cast<IMAGE_DOS_HEADER *>(Base());
+    return reinterpret_cast<IMAGE_NT_HEADERS32 *>(Base() + dos->e_lfanew);
+}
+
+template <typename T> T *AtRva(DWORD rva) { return reinterpret_cast<T *>(Base() + rva); }
+
+TEST(Module, IsPe32DllForI386WithDynamicBaseAndNx) {
+    IMAGE_NT_HEADERS32 *nt = NtHeaders();
+    ASSERT_EQ(nt->Signature, IMAGE_NT_SIGNATURE);
+    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL);
+    EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+    WORD dll = nt->OptionalHeader.DllCharacteristics;
+    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
+    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    EXPECT_NE(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u)
+        << "a dynamic base needs relocations";
+}
+
+TEST(Module, FileStaysSmall) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(qor::BesideProgram("QorKmu01.dll").c_str(),
+                                     GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_LT(data.nFileSizeLow, 64u * 1024) << "plain functions stay in tens of KiB";
+}
+
+TEST(Module, ExportTableHoldsExactlyTheNamesAtTheirOrdinals) {
+    const IMAGE_DATA_DIRECTORY &dir =
+        NtHeaders()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    ASSERT_NE(dir.VirtualAddress, 0u);
+    auto *exp = AtRva<IMAGE_EXPORT_DIRECTORY>(dir.VirtualAddress);
+    EXPECT_STREQ(AtRva<char>(exp->Name), "QorKmu01.dll");
+    auto *names = AtRva<DWORD>(exp->AddressOfNames);
+    auto *ordinals = AtRva<WORD>(exp->AddressOfNameOrdinals);
+
+    std::map<std::string, WORD> table;
+    for (DWORD i = 0; i < exp->NumberOfNames; i++)
+        table[AtRva<char>(names[i])] = static_cast<WORD>(exp->Base + ordinals[i]);
+    std::map<std::string, WORD> expected;
+    for (const ExpectedExport &e : kExports) expected[e.name] = e.ordinal;
+    EXPECT_EQ(table, expected) << "undecorated names only, at their ordinals";
+}
+
+TEST(Module, ExportsBindByNameAndByOrdinalAlike) {
+    for (const ExpectedExport &e : kExports) {
+        FARPROC by_name = GetProcAddress(qor::Library(), e.name);
+        FARPROC by_ordinal = GetProcAddress(qor::Library(), MAKEINTRESOURCEA(e.ordinal));
+        EXPECT_NE(by_name, nullptr) << e.name;
+        EXPECT_EQ(by_name, by_ordinal) << e.name;
+    }
+}
+
+// Pushes the arguments from last to first, calls fn and returns how far the
+// stack pointer moved across the call: 0 when the callee removed them.
+__attribute__((noinline)) int StackLeftByCall(void *fn, const uint32_t *args, int count) {
+    int left;
+    asm volatile(
+        "movl %%esp, %%edi\n\t"
+        "movl %[count], %%ecx\n"
+        "1:\n\t"
+        "testl %%ecx, %%ecx\n\t"
+        "jz 2f\n\t"
+        "pushl -4(%[args],%%ecx,4)\n\t"
+        "decl %%ecx\n\t"
+        "jmp 1b\n"
+        "2:\n\t"
+        "call *%[fn]\n\t"
+        "movl %%edi, %%eax\n\t"
+        "subl %%esp, %%eax\n\t"
+        "movl %%edi, %%esp\n\t"
+        : "=&a"(left)
+        : [fn] "S"(fn), [args] "b"(args), [count] "m"(count)
+        : "ecx", "edx", "edi", "memory", "cc");
+    return left;
+}
+
+TEST(Module, EachExportRemovesItsOwnArguments) {
+    char buffer[8];
+    BSTR slot = nullptr;
+    const char *empty = "";
+    // Arguments that make each export return early without side effects.
+    std::map<std::string, std::vector<uint32_t>> args = {
+        {"QorQueryClass", {uint32_t(empty), uint32_t(&slot)}},
+        {"QorQueryClassA", {uint32_t(empty), uint32_t(buffer), sizeof buffer}},
+        {"QorQueryTitleClass", {uint32_t(empty), uint32_t(empty)}},
+    };
+    for (const ExpectedExport &e : kExports) {
+        const std::vector<uint32_t> &a = args.at(e.name);
+        ASSERT_EQ(int(a.size()), e.argument_count) << e.name;
+        EXPECT_EQ(StackLeftByCall(reinterpret_cast<void *>(qor::Export(e.name)),
+                                  a.data(), e.argument_count), 0)
+            << e.name << " left its arguments on the stack";
+    }
+    SysFreeString(slot);
+}
+
+TEST(Module, ImportsOnlySystemDlls) {
+    static const char *const kSystem[] = {
+        "kernel32.dll", "user32.dll", "oleaut32.dll", "msvcrt.dll", "advapi32.dll",
+        "shell32.dll", "version.dll", "ole32.dll"};
+    const IMAGE_DATA_DIRECTORY &dir =
+        NtHeaders()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    ASSERT_NE(dir.VirtualAddress, 0u);
+    int count = 0;
+    for (auto *d = AtRva<IMAGE_IMPORT_DESCRIPTOR>(dir.VirtualAddress); d->Name; d++) {
+        const char *name = AtRva<char>(d->Name);
+        bool system = false;
+        for (const char *s : kSystem) system = system || lstrcmpiA(name, s) == 0;
+        EXPECT_TRUE(system) << name << " is not a Windows system DLL";
+        count++;
+    }
+    EXPECT_GT(count, 0);
+}
+
+DWORD WINAPI DoNothing(void *) { return 0; }
+
+TEST(Module, EntryPointAnswersTrueToEveryReason) {
+    using EntryFn = BOOL(WINAPI *)(HINSTANCE, DWORD, LPVOID);
+    auto entry = reinterpret_cast<EntryFn>(
+        Base() + NtHeaders()->OptionalHeader.AddressOfEntryPoint);
+    auto instance = reinterpret_cast<HINSTANCE>(Base());
+    for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH,
+                         DLL_PROCESS_DETACH})
+        EXPECT_TRUE(entry(instance, reason, nullptr)) << "reason " << reason;
+    // And through the loader: unload, load again, and threads in between.
+    HMODULE extra = LoadLibraryA("QorKmu01.dll");
+    ASSERT_EQ(extra, qor::Library());
+    HANDLE t = CreateThread(nullptr, 0, DoNothing, nullptr, 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    WaitForSingleObject(t, 10000);
+    CloseHandle(t);
+    EXPECT_TRUE(FreeLibrary(extra));
+}
+
+std::string VersionText(const std::vector<BYTE> &block, const char *name) {
+    void *value = nullptr;
+    UINT length = 0;
+    std::string path = std::string("\\StringFileInfo\\040904E4\\") + name;
+    if (!VerQueryValueA(block.data(), path.c_str(), &value, &length) || length == 0)
+        return "<missing>";
+    return std::string(static_cast<char *>(value));
+}
+
+TEST(Module, VersionResourceReadsBackThroughTheVersionApi) {
+    std::string path = qor::BesideProgram("QorKmu01.dll");
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+    ASSERT_GT(size, 0u) << "error " << GetLastError();
+    std::vector<BYTE> block(size);
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
+
+    EXPECT_EQ(VersionText(block, "FileDescription"), "QorKmu01");
+    EXPECT_EQ(VersionText(block, "InternalName"), "QorKmu01");
+    EXPECT_EQ(VersionText(block, "FileVersion"), "1, 0, 2, 1");
+    EXPECT_EQ(VersionText(block, "ProductVersion"), "1, 0, 2, 1");
+
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 2));
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
+    EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(0, 2));
+    EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// A window tree owned by another process (tests/window_host.cpp).
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "support/window_tree.h"
+
+namespace qor {
+
+class HostProcess {
+  public:
+    explicit HostProcess(const std::vector<WindowSpec> &specs);
+    ~HostProcess();  // tells the host to quit and waits for it
+    HostProcess(const HostProcess &) = delete;
+    HostProcess &operator=(const HostProcess &) = delete;
+
+    bool ready() const { return ready_; }
+    DWORD process_id() const { return info_.dwProcessId; }
+
+  private:
+    PROCESS_INFORMATION info_ = {};
+    HANDLE ready_event_ = nullptr;
+    HANDLE quit_event_ = nullptr;
+    bool ready_ = false;
+};
+
+}  // namespace qor

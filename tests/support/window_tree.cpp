@@ -1,0 +1,56 @@
+#include "support/window_tree.h"
+
+namespace qor {
+
+WindowTree::WindowTree(std::vector<WindowSpec> specs, WNDPROC proc)
+    : specs_(std::move(specs)), proc_(proc), windows_(specs_.size()) {
+    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, &thread_id_);
+    WaitForSingleObject(ready_, 30000);
+}
+
+WindowTree::~WindowTree() {
+    PostThreadMessageA(thread_id_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, 30000);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+}
+
+DWORD WINAPI WindowTree::Run(void *param) {
+    auto *self = static_cast<WindowTree *>(param);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    bool ok = true;
+
+    for (size_t i = 0; i < self->specs_.size(); i++) {
+        const WindowSpec &spec = self->specs_[i];
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = self->proc_;
+        wc.hInstance = instance;
+        wc.lpszClassName = spec.class_name.c_str();
+        // Already registered by an earlier tree of this process: fine.
+        if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+            ok = false;
+        HWND parent = spec.parent < 0 ? nullptr : self->windows_[spec.parent];
+        DWORD style = spec.parent < 0 ? WS_OVERLAPPEDWINDOW : WS_CHILD | WS_VISIBLE;
+        self->windows_[i] = CreateWindowExA(0, spec.class_name.c_str(),
+                                            spec.text.c_str(), style, 0, 0, 200,
+                                            100, parent, nullptr, instance, nullptr);
+        if (self->windows_[i] == nullptr) ok = false;
+    }
+    // Make sure the queue exists before the creator may post WM_QUIT.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    self->ok_ = ok;
+    SetEvent(self->ready_);
+
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    for (size_t i = self->specs_.size(); i-- > 0;)
+        if (self->specs_[i].parent < 0 && IsWindow(self->windows_[i]))
+            DestroyWindow(self->windows_[i]);
+    return 0;
+}
+
+}  // namespace qor

@@ -1,0 +1,115 @@
+// The DLL's text routines, linked in directly: the bounded copy and the
+// class-path split, with guard bytes around every output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "frame/frame.h"
+#include "windows/class_path.h"
+
+namespace {
+
+struct CopyCase {
+    const char *name;
+    std::string source;
+    int capacity;
+    int count;
+    std::string expected;
+    bool cut;
+};
+
+TEST(CopyBounded, CopiesCutsZeroFillsAndTerminates) {
+    const std::string long99(99, 'x'), long150(150, 'y');
+    const CopyCase cases[] = {
+        {"count 0", "abc", 100, 0, "", false},
+        {"negative count", "abc", 100, -5, "", false},
+        {"count shorter than source", "abcdef", 100, 3, "abc", false},
+        {"count longer than source", "abc", 100, 50, "abc", false},
+        {"exact fit", long99, 100, 99, long99, false},
+        {"one over", long99 + "z", 100, 100, long99, true},
+        {"far over", long150, 100, 150, long150.substr(0, 99), true},
+        {"huge count", long150, 100, 0x7FFFFFFF, long150.substr(0, 99), true},
+        {"capacity 1", "abc", 1, 3, "", true},
+        {"empty source", "", 100, 10, "", false},
+    };
+    for (const CopyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int kGuard = 16;
+        std::string area(kGuard + c.capacity + kGuard, '\xA5');
+        char *dest = &area[kGuard];
+        int cut = CopyBounded(dest, c.source.c_str(), c.capacity, c.count);
+        EXPECT_EQ(std::string(dest), c.expected);
+        EXPECT_EQ(cut != 0, c.cut);
+        // Places up to n - 1 are zero behind the text; beyond them untouched.
+        int n = c.count < 0 ? 1 : std::min<long long>(c.count + 1LL, c.capacity);
+        for (int i = int(c.expected.size()); i < n; i++)
+            EXPECT_EQ(dest[i], '\0') << "place " << i;
+        for (int i = n; i < c.capacity + kGuard; i++)
+            EXPECT_EQ(dest[i], '\xA5') << "place " << i;
+        for (int i = 0; i < kGuard; i++) EXPECT_EQ(area[i], '\xA5');
+    }
+}
+
+struct ParseCase {
+    const char *name;
+    std::string text;
+    int levels;
+    int code;
+    std::string top, first, second;
+};
+
+TEST(ParseClassPath, SplitsAtCommasAndCutsEachName) {
+    const std::string n99(99, 'a'), n120(120, 'b');
+    const std::string c98(98, 'c');
+    const ParseCase cases[] = {
+        {"empty", "", kTwoDescendants, 1, "", "", ""},
+        {"leading comma", ",Pane", kTwoDescendants, 1, "", "", ""},
+        {"top only", "Top", kTwoDescendants, 0, "Top", "", ""},
+        {"top and one", "Top,Pane", kTwoDescendants, 0, "Top", "Pane", ""},
+        {"three levels", "Top,Pane,Edit", kTwoDescendants, 0, "Top", "Pane", "Edit"},
+        {"trailing first comma", "Top,", kTwoDescendants, 0, "Top", "", ""},
+        {"empty first, second given", "Top,,Edit", kTwoDescendants, 0, "Top", "", "Edit"},
+        {"trailing second comma", "Top,Pane,", kTwoDescendants, 0, "Top", "Pane", ""},
+        {"third comma stays in second", "T,A,B,C", kTwoDescendants, 0, "T", "A", "B,C"},
+        {"spaces kept", " T , P ", kTwoDescendants, 0, " T ", " P ", ""},
+        {"one level keeps commas", "T,A,B,C", kOneDescendant, 0, "T", "A,B,C", ""},
+        {"top cut to 99", n120, kTwoDescendants, 0, n120.substr(0, 99), "", ""},
+        {"top of 99", n99 + ",P", kTwoDescendants, 0, n99, "P", ""},
+        {"first cut to 99", "T," + n120, kTwoDescendants, 0, "T", n120.substr(0, 99), ""},
+        // The second split happens inside the 99 characters after the first
+        // comma: a second name beyond them is lost.
+        {"second comma past the cut", "T," + n99 + ",E", kTwoDescendants, 0, "T", n99, ""},
+        {"second name cut by the first", "T," + c98 + ",EDIT", kTwoDescendants, 0, "T", c98, ""},
+        {"second name partly inside", "T,P," + std::string(200, 'e'), kTwoDescendants, 0,
+         "T", "P", std::string(97, 'e')},
+        {"thousands of characters", "T," + std::string(5000, ',') , kTwoDescendants, 0,
+         "T", "", std::string(98, ',')},
+    };
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct {
+            unsigned char before[32];
+            ClassPath path;
+            unsigned char after[32];
+        } area;
+        std::memset(&area, 0xA5, sizeof area);
+        int code = ParseClassPath(c.text.c_str(), c.levels, &area.path);
+        ASSERT_EQ(code, c.code);
+        for (unsigned char b : area.before) EXPECT_EQ(b, 0xA5);
+        for (unsigned char b : area.after) EXPECT_EQ(b, 0xA5);
+        if (code != 0) continue;
+        EXPECT_EQ(std::string(area.path.top), c.top);
+        EXPECT_EQ(std::string(area.path.first), c.first);
+        EXPECT_EQ(std::string(area.path.second), c.second);
+    }
+}
+
+TEST(ParseClassPath, NullTextIsTheEmptyPath) {
+    ClassPath path;
+    EXPECT_EQ(ParseClassPath(nullptr, kTwoDescendants, &path), 1);
+    EXPECT_EQ(ParseClassPath(nullptr, kOneDescendant, &path), 1);
+}
+
+}  // namespace

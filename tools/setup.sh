@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs everything the build and the tests need on a fresh Debian machine.
+# Run as root. Safe to run again: apt skips what is already there.
+set -eu
+export DEBIAN_FRONTEND=noninteractive
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+fi
+apt-get update -q
+apt-get install -y -q --no-install-recommends \
+    ca-certificates cmake make ninja-build \
+    g++-mingw-w64-i686 binutils-mingw-w64-i686 \
+    wine wine32:i386 xvfb xauth \
+    googletest
