@@ -35,6 +35,10 @@ extern "C" {
 #define QOR_NO_TOP_WINDOW    2 /* no top-level window of the class (and title) */
 #define QOR_NO_DESCENDANT    3 /* no descendant matched a descendant class */
 
+/* Result codes of QorSendPasteToClass beside QOR_OK, 1 and 2. */
+#define QOR_ATTACH_REFUSED   3 /* the system refused to attach to the target's input */
+#define QOR_NO_TARGET        4 /* no target window was left after the lookups */
+
 /*
  * Class paths name a window by class names alone: "Top", "Top,Child" or,
  * for QorQueryClassA and QorQueryClass, "Top,Child,Grandchild". The comma is
@@ -78,6 +82,27 @@ LONG __stdcall QorQueryClass(LPCSTR classPath, BSTR *result);
  *  Nothing is handed back but the code.
  */
 LONG __stdcall QorQueryTitleClass(LPCSTR title, LPCSTR classPath);
+
+/*
+ * QorSendPasteToClass (ordinal 13)
+ *  In:  classPath  top-level class, then optionally ",descendant class"
+ *                  (everything after the first comma, commas included).
+ *  Posts the keystrokes of Ctrl+V (Ctrl down, V down, V up, Ctrl up) to the
+ *  descendant of that class or, when there is no descendant class or none
+ *  matches, to the top-level window itself. For the time of the call the
+ *  calling thread's input is attached to the target thread's: the focus
+ *  goes to the top-level window, and the shared keyboard state shows Ctrl
+ *  down from before the V key-down until after the Ctrl key-up; then the
+ *  state read at the start is written back with Ctrl up. A target that is
+ *  not shown is given the focus first, and the windows are looked up again.
+ *  Blocks for 30 ms, 40 ms when the target was not shown; the clipboard is
+ *  not touched and whether the target pasted is not known.
+ *  Returns QOR_OK (keystrokes posted), QOR_BAD_CLASS_PATH, QOR_NO_TOP_WINDOW
+ *  (also when the top-level window went away during the focusing),
+ *  QOR_ATTACH_REFUSED (nothing posted, keyboard state not written),
+ *  QOR_NO_TARGET. Every attach is undone before the call returns.
+ */
+LONG __stdcall QorSendPasteToClass(LPCSTR classPath);
 
 #ifdef __cplusplus
 }

@@ -24,6 +24,7 @@ const ExpectedExport kExports[] = {
     {"QorQueryClass", 10, 2},
     {"QorQueryClassA", 11, 3},
     {"QorQueryTitleClass", 12, 2},
+    {"QorSendPasteToClass", 13, 1},
 };
 
 BYTE *Base() { return reinterpret_cast<BYTE *>(qor::Library()); }
@@ -115,6 +116,7 @@ TEST(Module, EachExportRemovesItsOwnArguments) {
         {"QorQueryClass", {uint32_t(empty), uint32_t(&slot)}},
         {"QorQueryClassA", {uint32_t(empty), uint32_t(buffer), sizeof buffer}},
         {"QorQueryTitleClass", {uint32_t(empty), uint32_t(empty)}},
+        {"QorSendPasteToClass", {uint32_t(empty)}},
     };
     for (const ExpectedExport &e : kExports) {
         const std::vector<uint32_t> &a = args.at(e.name);

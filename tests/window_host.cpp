@@ -1,22 +1,38 @@
 // Owns a window tree in a process of its own until told to quit.
-// Arguments: READY-EVENT QUIT-EVENT then CLASS PARENT TEXT for each window.
+// Arguments: READY-EVENT QUIT-EVENT KEY-LOG then CLASS PARENT TEXT for each
+// window. KEY-LOG names the shared key log that the windows record into, or
+// is "-" for plain windows; a PARENT ending in "s" marks a shown top-level
+// window.
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "support/key_log.h"
 #include "support/window_tree.h"
 
 int main(int argc, char **argv) {
-    if (argc < 3 || (argc - 3) % 3 != 0) return 2;
+    if (argc < 4 || (argc - 4) % 3 != 0) return 2;
     std::vector<qor::WindowSpec> specs;
-    for (int i = 3; i < argc; i += 3)
-        specs.push_back({argv[i], std::atoi(argv[i + 1]), argv[i + 2]});
+    for (int i = 4; i < argc; i += 3) {
+        bool shown = std::strchr(argv[i + 1], 's') != nullptr;
+        specs.push_back({argv[i], std::atoi(argv[i + 1]), argv[i + 2], shown});
+    }
     HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[1]);
     HANDLE quit = OpenEventA(SYNCHRONIZE, FALSE, argv[2]);
     if (ready == nullptr || quit == nullptr) return 3;
 
-    qor::WindowTree tree(specs);
+    std::unique_ptr<qor::KeyLog> log;
+    WNDPROC proc = DefWindowProcA;
+    if (std::strcmp(argv[3], "-") != 0) {
+        log.reset(new qor::KeyLog(argv[3], true));
+        if (log->data() == nullptr) return 5;
+        qor::RecordInto(log->data());
+        proc = qor::RecordingWindowProc;
+    }
+    qor::WindowTree tree(specs, proc);
     if (!tree.ok()) return 4;
     SetEvent(ready);
     WaitForSingleObject(quit, 120000);

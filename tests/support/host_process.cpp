@@ -10,7 +10,7 @@ namespace {
 std::string Quoted(const std::string &s) { return "\"" + s + "\""; }
 }  // namespace
 
-HostProcess::HostProcess(const std::vector<WindowSpec> &specs) {
+HostProcess::HostProcess(const std::vector<WindowSpec> &specs, const std::string &key_log) {
     static LONG counter = 0;
     std::string base = "QorHost" + std::to_string(GetCurrentProcessId()) + "_" +
                        std::to_string(InterlockedIncrement(&counter));
@@ -19,10 +19,12 @@ HostProcess::HostProcess(const std::vector<WindowSpec> &specs) {
     quit_event_ = CreateEventA(nullptr, TRUE, FALSE, quit_name.c_str());
 
     std::string program = BesideProgram("window_host.exe");
-    std::string command = Quoted(program) + " " + ready_name + " " + quit_name;
+    std::string command = Quoted(program) + " " + ready_name + " " + quit_name + " " +
+                          (key_log.empty() ? "-" : key_log);
     for (const WindowSpec &spec : specs)
         command += " " + Quoted(spec.class_name) + " " +
-                   std::to_string(spec.parent) + " " + Quoted(spec.text);
+                   std::to_string(spec.parent) + (spec.shown ? "s" : "") + " " +
+                   Quoted(spec.text);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE,

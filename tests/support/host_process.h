@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "support/window_tree.h"
@@ -11,7 +12,9 @@ namespace qor {
 
 class HostProcess {
   public:
-    explicit HostProcess(const std::vector<WindowSpec> &specs);
+    // With a key log name, the host's windows record into that log.
+    explicit HostProcess(const std::vector<WindowSpec> &specs,
+                         const std::string &key_log = std::string());
     ~HostProcess();  // tells the host to quit and waits for it
     HostProcess(const HostProcess &) = delete;
     HostProcess &operator=(const HostProcess &) = delete;

@@ -24,19 +24,23 @@ DWORD WINAPI WindowTree::Run(void *param) {
     for (size_t i = 0; i < self->specs_.size(); i++) {
         const WindowSpec &spec = self->specs_[i];
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = self->proc_;
-        wc.hInstance = instance;
-        wc.lpszClassName = spec.class_name.c_str();
-        // Already registered by an earlier tree of this process: fine.
-        if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-            ok = false;
+        if (!GetClassInfoA(instance, spec.class_name.c_str(), &wc)) {
+            wc = {};
+            wc.lpfnWndProc = self->proc_;
+            wc.hInstance = instance;
+            wc.lpszClassName = spec.class_name.c_str();
+            if (!RegisterClassA(&wc)) ok = false;
+        }
         HWND parent = spec.parent < 0 ? nullptr : self->windows_[spec.parent];
         DWORD style = spec.parent < 0 ? WS_OVERLAPPEDWINDOW : WS_CHILD | WS_VISIBLE;
         self->windows_[i] = CreateWindowExA(0, spec.class_name.c_str(),
-                                            spec.text.c_str(), style, 0, 0, 200,
+                                            spec.text.c_str(), style, 0, 0, 600,
                                             100, parent, nullptr, instance, nullptr);
         if (self->windows_[i] == nullptr) ok = false;
     }
+    for (size_t i = 0; i < self->specs_.size(); i++)
+        if (self->specs_[i].parent < 0 && self->specs_[i].shown)
+            ShowWindow(self->windows_[i], SW_SHOWNORMAL);
     // Make sure the queue exists before the creator may post WM_QUIT.
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);

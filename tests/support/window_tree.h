@@ -13,12 +13,14 @@ struct WindowSpec {
     std::string class_name;
     int parent;        // index of an earlier spec; -1 for a top-level window
     std::string text;
+    bool shown = false;  // top-level windows only; children are always shown
 };
 
 class WindowTree {
   public:
-    // Creates the windows in order (registering each class once per
-    // process, with proc as its window procedure) and returns when all exist.
+    // Creates the windows in order (registering each class that does not
+    // exist yet, with proc as its window procedure; system classes such as
+    // "Edit" are used as they are) and returns when all exist.
     explicit WindowTree(std::vector<WindowSpec> specs,
                         WNDPROC proc = DefWindowProcA);
     ~WindowTree();  // destroys the windows on their thread and joins it

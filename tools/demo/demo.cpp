@@ -4,8 +4,10 @@
 #include <oleauto.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "support/clipboard.h"
 #include "support/host_process.h"
 
 namespace {
@@ -13,13 +15,17 @@ namespace {
 using QueryClassAFn = LONG(__stdcall *)(LPCSTR, LPSTR, LONG);
 using QueryClassFn = LONG(__stdcall *)(LPCSTR, BSTR *);
 using QueryTitleClassFn = LONG(__stdcall *)(LPCSTR, LPCSTR);
+using SendPasteFn = LONG(__stdcall *)(LPCSTR);
 
 struct Export {
     const char *name;
     WORD ordinal;
 };
 const Export kExports[] = {
-    {"QorQueryClass", 10}, {"QorQueryClassA", 11}, {"QorQueryTitleClass", 12}};
+    {"QorQueryClass", 10},
+    {"QorQueryClassA", 11},
+    {"QorQueryTitleClass", 12},
+    {"QorSendPasteToClass", 13}};
 
 const char *Meaning(LONG code) {
     switch (code) {
@@ -56,12 +62,14 @@ int main() {
                 "  DemoWordFrame \"Report.doc - Demo Word\"\n"
                 "    DemoDocArea\n"
                 "      DemoRuler \"ruler\"\n"
-                "      DemoEditPane \"Dear reader, ...\"\n\n");
+                "      DemoEditPane \"Dear reader, ...\"\n"
+                "      Edit (a system edit control, empty)\n\n");
     qor::HostProcess word({
-        {"DemoWordFrame", -1, "Report.doc - Demo Word"},
+        {"DemoWordFrame", -1, "Report.doc - Demo Word", true},
         {"DemoDocArea", 0, ""},
         {"DemoRuler", 1, "ruler"},
         {"DemoEditPane", 1, "Dear reader, this text lives in another process."},
+        {"Edit", 1, ""},
     });
     if (!word.ready()) {
         std::printf("the stand-in word processor did not start\n");
@@ -96,6 +104,7 @@ int main() {
                     reinterpret_cast<const char *>(result));
     }
     SysFreeString(result);
+    result = nullptr;
 
     struct {
         const char *title, *path;
@@ -108,6 +117,27 @@ int main() {
         std::printf("QorQueryTitleClass(\"%s\", \"%s\") = %ld (%s)\n", c.title, c.path, code,
                     Meaning(code));
     }
+
+    auto send_paste = Bind<SendPasteFn>(dll, "QorSendPasteToClass");
+    const char clip[] = "Text from the clipboard, pasted by Ctrl+V.";
+    std::printf("\nThe clipboard holds \"%s\"\n", clip);
+    if (!qor::PutTextOnClipboard(clip)) std::printf("(the clipboard could not be set)\n");
+    code = send_paste("DemoWordFrame,Edit");
+    std::printf("QorSendPasteToClass(\"DemoWordFrame,Edit\") = %ld (%s)\n", code,
+                code == 0 ? "Ctrl+V posted" : "not posted");
+    // The system hands GetWindowText the text of a control of another
+    // process only as set by WM_SETTEXT, so read the edit control directly.
+    HWND frame = FindWindowA("DemoWordFrame", nullptr);
+    HWND area = FindWindowExA(frame, nullptr, "DemoDocArea", nullptr);
+    HWND edit = FindWindowExA(area, nullptr, "Edit", nullptr);
+    char pasted[256] = "";
+    for (int wait = 0; wait < 100 && pasted[0] == '\0'; wait++) {  // it pastes in its own time
+        Sleep(10);
+        SendMessageA(edit, WM_GETTEXT, sizeof pasted, reinterpret_cast<LPARAM>(pasted));
+    }
+    std::printf("The edit control now holds \"%s\"\n", pasted);
+    code = send_paste("NoSuchProgram,Edit");
+    std::printf("QorSendPasteToClass(\"NoSuchProgram,Edit\") = %ld (no such window)\n", code);
     FreeLibrary(dll);
     return 0;
 }

@@ -1,0 +1,370 @@
+// Ctrl+V posted to windows owned by another thread or another process,
+// which record every key message they handle and the Ctrl state they read.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/clipboard.h"
+#include "support/host_process.h"
+#include "support/key_log.h"
+#include "support/library.h"
+#include "support/window_tree.h"
+
+namespace {
+
+using qor::KeyLog;
+using qor::KeyLogData;
+using qor::WindowSpec;
+using qor::WindowTree;
+using SendPasteFn = LONG(__stdcall *)(LPCSTR);
+
+std::string Cls(const std::string &name) {
+    return "Qkp" + std::to_string(GetCurrentProcessId()) + name;
+}
+
+std::string Top99Class() {
+    std::string s = Cls("Top99");
+    s.resize(99, 'N');
+    return s;
+}
+
+constexpr DWORD kHandleTimeoutMs = 3000;
+
+struct Expected {
+    UINT message;
+    WPARAM key;
+    DWORD data;
+};
+const Expected kCtrlV[4] = {
+    {WM_KEYDOWN, VK_CONTROL, 0x001D0001},
+    {WM_KEYDOWN, 'V', 0x002F0001},
+    {WM_KEYUP, 'V', 0xC02F0001},
+    {WM_KEYUP, VK_CONTROL, 0xC01D0001},
+};
+
+// The four messages, in order, to target, with Ctrl down for the V key-down.
+void ExpectCtrlV(const KeyLog &log, HWND target) {
+    ASSERT_TRUE(log.WaitForKeys(4, kHandleTimeoutMs)) << "only " << log.data()->count;
+    Sleep(50);  // anything more would show up meanwhile
+    const KeyLogData *d = log.data();
+    ASSERT_EQ(d->count, 4);
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d->records[i].window, target);
+        EXPECT_EQ(d->records[i].message, kCtrlV[i].message);
+        EXPECT_EQ(d->records[i].key, kCtrlV[i].key);
+        EXPECT_EQ(DWORD(d->records[i].data), kCtrlV[i].data);
+    }
+    EXPECT_LT(d->records[1].control, 0) << "Ctrl reads as down while V is handled";
+}
+
+// True while this thread's input is still attached to thread.
+bool StillAttached(DWORD thread) {
+    // Detaching what is not attached fails; undo a detach that succeeded.
+    if (!AttachThreadInput(GetCurrentThreadId(), thread, FALSE)) return false;
+    return true;
+}
+
+int FocusCount(const KeyLogData *d, HWND window) {
+    int n = 0;
+    for (LONG i = 0; i < d->focus_count; i++) n += d->focus[i] == window;
+    return n;
+}
+
+class Paste : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_.reset(new KeyLog(qor::UniqueName("Keys")));
+        ASSERT_NE(log_->data(), nullptr);
+        qor::RecordInto(log_->data());
+        paste_ = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
+        ASSERT_NE(paste_, nullptr);
+    }
+    void TearDown() override {
+        tree_.reset();
+        qor::RecordInto(nullptr);
+    }
+    void MakeTree(std::vector<WindowSpec> specs) {
+        tree_.reset(new WindowTree(std::move(specs), qor::RecordingWindowProc));
+        ASSERT_TRUE(tree_->ok());
+        // Showing the windows moved the focus: only the calls count.
+        SendMessageA(tree_->window(0), WM_NULL, 0, 0);
+        log_->Clear();
+    }
+
+    std::unique_ptr<KeyLog> log_;
+    std::unique_ptr<WindowTree> tree_;
+    SendPasteFn paste_ = nullptr;
+};
+
+std::vector<WindowSpec> ShownTree() {
+    return {
+        {Cls("Top"), -1, "top", true},      // 0
+        {Cls("Pane"), 0, "pane"},           // 1
+        {Cls("Edit"), 1, "edit"},           // 2 two levels down
+        {Cls("A,") + Cls("B"), 0, "comma"}, // 3 a class name holding a comma
+        {Cls("Lonely"), -1, "lonely", true},  // 4 no children
+        {Top99Class(), -1, "long", true},   // 5 class name of 99 characters
+    };
+}
+
+TEST_F(Paste, PostsCtrlVToTheNamedWindowOrFallsBackToTheTopLevel) {
+    MakeTree(ShownTree());
+    const std::string top = Cls("Top");
+    struct {
+        const char *name;
+        std::string path;
+        int target;
+    } cases[] = {
+        {"top-level class alone", top, 0},
+        {"ends in its first comma", top + ",", 0},
+        {"descendant two levels down", top + "," + Cls("Edit"), 2},
+        {"two commas name one class", top + "," + Cls("A") + "," + Cls("B"), 3},
+        {"two names are not two levels: falls back", top + "," + Cls("Pane") + "," + Cls("Edit"),
+         0},
+        {"no descendant matches: falls back", top + "," + Cls("None"), 0},
+        {"case significant: falls back", top + "," + Cls("edit"), 0},
+        {"no descendants at all: the top-level window", Cls("Lonely") + "," + Cls("Edit"), 4},
+        {"thousands of commas: falls back", top + "," + std::string(5000, ','), 0},
+        {"top-level class by its first 99", Top99Class() + std::string(5000, 'x'), 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(IsWindowVisible(tree_->window(c.target)));
+        log_->Clear();
+        EXPECT_EQ(paste_(c.path.c_str()), 0);
+        ExpectCtrlV(*log_, tree_->window(c.target));
+        EXPECT_FALSE(StillAttached(tree_->thread_id()));
+        for (int other : {1, 2, 3})
+            if (other != c.target) {
+                EXPECT_EQ(FocusCount(log_->data(), tree_->window(other)), 0)
+                    << "a shown target is not given the focus";
+            }
+    }
+}
+
+TEST_F(Paste, LeavesControlUpAndTheRestOfTheKeyboardStateAsRead) {
+    for (bool control_before : {false, true}) {
+        SCOPED_TRACE(control_before ? "Ctrl down before" : "Ctrl up before");
+        // A fresh tree, so that the call's SetFocus reaches the top-level
+        // window; it sets the keyboard state then, after the attach (which
+        // Wine starts from a cleared state) and before the call reads it.
+        MakeTree(ShownTree());
+        HWND top = tree_->window(0);
+        KeyLogData *d = log_->data();
+        BYTE *keys = d->keys_to_set;
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+        keys['A'] = 0x80;
+        keys[VK_NUMLOCK] = 0x01;  // toggled, not down
+        keys[VK_F5] = 0x81;
+        if (control_before) keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x81;
+        d->focus_trigger = top;
+        d->focus_action = qor::kFocusSetsKeys;
+
+        EXPECT_EQ(paste_((Cls("Top") + "," + Cls("Edit")).c_str()), 0);
+        ExpectCtrlV(*log_, tree_->window(2));
+        ASSERT_EQ(FocusCount(d, top), 1);
+        SendMessageA(top, qor::kReadKeys, 0, 0);
+        for (int vk = 0; vk < 256; vk++) {
+            BYTE expected = keys[vk];
+            if (vk == VK_CONTROL || vk == VK_LCONTROL) expected &= ~0x80;
+            EXPECT_EQ(d->keys_seen[vk], expected) << "virtual key " << vk;
+        }
+    }
+}
+
+std::vector<WindowSpec> HiddenTree() {
+    return {
+        {Cls("Hidden"), -1, "hidden top"},   // 0 not shown, so neither is any child
+        {Cls("Pane"), 0, "pane"},            // 1
+        {Cls("Edit"), 1, "edit 1"},          // 2
+        {Cls("Edit"), 0, "edit 2"},          // 3
+    };
+}
+
+TEST_F(Paste, GivesAHiddenTargetTheFocusOnceThenLooksUpAgain) {
+    MakeTree(HiddenTree());
+    HWND top = tree_->window(0), edit = tree_->window(2);
+    ASSERT_FALSE(IsWindowVisible(edit));
+    EXPECT_EQ(paste_((Cls("Hidden") + "," + Cls("Edit")).c_str()), 0);
+    ExpectCtrlV(*log_, edit);
+    const KeyLogData *d = log_->data();
+    // Focusing a child of an inactive window activates the window first, so
+    // the top-level window may see the focus before the target does.
+    EXPECT_EQ(FocusCount(d, edit), 1) << "the focusing step gives the focus once";
+    ASSERT_GE(d->focus_count, 2);
+    EXPECT_EQ(d->focus[d->focus_count - 1], top) << "then the top-level window gets it";
+    EXPECT_FALSE(StillAttached(tree_->thread_id()));
+}
+
+TEST_F(Paste, ALookupAfterTheFocusFindsTheWindowsAsTheyAreNow) {
+    MakeTree(HiddenTree());
+    // The first target goes away when it gets the focus: the repeated search
+    // finds the next window of the class.
+    log_->data()->focus_trigger = tree_->window(2);
+    log_->data()->focus_action = qor::kFocusDestroysItself;
+    EXPECT_EQ(paste_((Cls("Hidden") + "," + Cls("Edit")).c_str()), 0);
+    ExpectCtrlV(*log_, tree_->window(3));
+}
+
+TEST_F(Paste, TopLevelWindowGoneDuringTheFocusingGives2) {
+    MakeTree(HiddenTree());
+    log_->data()->focus_trigger = tree_->window(2);
+    log_->data()->focus_action = qor::kFocusDestroysTopLevel;
+    EXPECT_EQ(paste_((Cls("Hidden") + "," + Cls("Edit")).c_str()), 2);
+    EXPECT_EQ(FocusCount(log_->data(), tree_->window(2)), 1);
+    Sleep(200);
+    EXPECT_EQ(log_->data()->count, 0) << "nothing posted";
+    EXPECT_FALSE(IsWindow(tree_->window(0)));
+    EXPECT_FALSE(StillAttached(tree_->thread_id()));
+}
+
+TEST_F(Paste, BadPathsAndMissingWindowsPostNothing) {
+    MakeTree(ShownTree());
+    const std::string top = Cls("Top");
+    struct {
+        const char *name;
+        const char *path;
+        LONG code;
+    } cases[] = {
+        {"null path", nullptr, 1},
+        {"empty path", "", 1},
+        {"leading comma", ",x", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(paste_(c.path), c.code);
+    }
+    const std::string comma_first = "," + top, missing = Cls("None") + "," + Cls("Edit"),
+                      missing_long = Cls("None") + std::string(5000, 'x');
+    EXPECT_EQ(paste_(comma_first.c_str()), 1);
+    EXPECT_EQ(paste_(missing.c_str()), 2);
+    EXPECT_EQ(paste_(missing_long.c_str()), 2);
+    Sleep(200);
+    EXPECT_EQ(log_->data()->count, 0);
+    EXPECT_EQ(log_->data()->focus_count, 0);
+}
+
+// Windows of the calling thread itself: the system refuses to attach a
+// thread to its own input.
+TEST_F(Paste, RefusedAttachGives3AndTouchesNothing) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    const std::string cls = Cls("Own");
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = instance;
+    wc.lpszClassName = cls.c_str();
+    ASSERT_TRUE(RegisterClassA(&wc));
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        HWND top = CreateWindowExA(0, cls.c_str(), "own", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                   nullptr, nullptr, instance, nullptr);
+        ASSERT_NE(top, nullptr);
+        if (shown) ShowWindow(top, SW_SHOWNORMAL);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+
+        BYTE before[256] = {};
+        before[VK_CONTROL] = before[VK_LCONTROL] = 0x80;  // a write would clear these
+        before['Q'] = 0x80;
+        ASSERT_TRUE(SetKeyboardState(before));
+        EXPECT_EQ(paste_(cls.c_str()), 3);
+        BYTE after[256];
+        ASSERT_TRUE(GetKeyboardState(after));
+        EXPECT_EQ(0, memcmp(before, after, sizeof before)) << "keyboard state not written";
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+            << "nothing posted";
+        BYTE clear[256] = {};
+        SetKeyboardState(clear);
+        DestroyWindow(top);
+    }
+    UnregisterClassA(cls.c_str(), instance);
+}
+
+TEST_F(Paste, ATargetTooSlowForTheFixedWaitsSeesControlUp) {
+    MakeTree(ShownTree());
+    const std::string path = Cls("Top") + "," + Cls("Edit");
+    // A first call leaves the focus on the top-level window, so that the
+    // second one's SetFocus does not wait for the busy program.
+    ASSERT_EQ(paste_(path.c_str()), 0);
+    ASSERT_TRUE(log_->WaitForKeys(4, kHandleTimeoutMs));
+    log_->Clear();
+    // The program is busy for longer than the call waits: when it reaches
+    // the V key-down, the state has been put back already.
+    PostMessageA(tree_->window(0), qor::kBusy, 300, 0);
+    EXPECT_EQ(paste_(path.c_str()), 0);
+    ASSERT_TRUE(log_->WaitForKeys(4, kHandleTimeoutMs));
+    EXPECT_GE(log_->data()->records[1].control, 0) << "Ctrl reads as up by then";
+}
+
+TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAnotherProcess) {
+    KeyLog log(qor::UniqueName("HostKeys"));
+    ASSERT_NE(log.data(), nullptr);
+    const std::string top = Cls("ProcTop");
+    qor::HostProcess host(
+        {
+            {top, -1, "proc-top", true},
+            {Cls("ProcPane"), 0, "pane"},
+            {Cls("ProcEdit"), 1, "edit"},
+        },
+        log.name());
+    ASSERT_TRUE(host.ready());
+    HWND top_window = FindWindowA(top.c_str(), nullptr);
+    HWND pane = FindWindowExA(top_window, nullptr, Cls("ProcPane").c_str(), nullptr);
+    HWND edit = FindWindowExA(pane, nullptr, Cls("ProcEdit").c_str(), nullptr);
+    ASSERT_NE(edit, nullptr);
+    DWORD owner = GetWindowThreadProcessId(edit, nullptr);
+
+    auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
+    EXPECT_EQ(paste((top + "," + Cls("ProcEdit")).c_str()), 0);
+    ExpectCtrlV(log, edit);
+    EXPECT_FALSE(StillAttached(owner));
+
+    log.Clear();
+    EXPECT_EQ(paste((top + "," + Cls("None")).c_str()), 0);
+    ExpectCtrlV(log, top_window);
+}
+
+// A real paste: an EDIT control on a thread whose loop translates messages
+// pastes the clipboard's text when Ctrl reads as down at the moment it
+// translates the V key-down. That is timing: count how often it happens.
+std::string WindowText(HWND window) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+TEST(PasteIntoEdit, AnEditControlPastesTheClipboardText) {
+    const std::string top = Cls("EditTop");
+    WindowTree tree({{top, -1, "editor", true}, {"Edit", 0, ""}});
+    ASSERT_TRUE(tree.ok());
+    HWND edit = tree.window(1);
+    const char kText[] = "pasted from the clipboard";
+    ASSERT_TRUE(qor::PutTextOnClipboard(kText));
+    auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
+
+    const int kRuns = 10;
+    int pasted = 0, typed_v = 0;
+    for (int run = 0; run < kRuns; run++) {
+        SetWindowTextA(edit, "");
+        ASSERT_EQ(paste((top + ",Edit").c_str()), 0);
+        std::string text;
+        for (int wait = 0; wait < 100 && text.empty(); wait++) {
+            Sleep(10);
+            text = WindowText(edit);
+        }
+        pasted += text == kText;
+        typed_v += text == "v" || text == "V";
+    }
+    std::printf("pasted %d of %d runs, typed a plain v %d times\n", pasted, kRuns, typed_v);
+    RecordProperty("pasted", pasted);
+    EXPECT_EQ(pasted + typed_v, kRuns) << "each run either pastes or types v";
+    EXPECT_GE(pasted, kRuns / 2) << "an idle target pastes most of the time";
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// What a target window's thread sees of keyboard input: every WM_KEYDOWN and
+// WM_KEYUP it handles, with the Ctrl state read at that moment, and every
+// focus it receives. The log lives in named shared memory, so a window in
+// another process can keep it for the test.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace qor {
+
+struct KeyRecord {
+    HWND window;
+    UINT message;
+    WPARAM key;
+    LPARAM data;
+    SHORT control;  // GetKeyState(VK_CONTROL) while the message was handled
+};
+
+struct KeyLogData {
+    volatile LONG count;
+    KeyRecord records[64];
+    volatile LONG focus_count;
+    HWND focus[64];
+    // What a window does when it receives the focus, as a program that
+    // rearranges its windows might.
+    HWND focus_trigger;
+    LONG focus_action;      // a FocusAction
+    BYTE keys_to_set[256];  // applied by kSetKeys
+    BYTE keys_seen[256];    // filled by kReadKeys
+};
+
+enum FocusAction : LONG {
+    kFocusNothing = 0,
+    kFocusDestroysTopLevel = 1,  // destroys the trigger's top-level window
+    kFocusDestroysItself = 2,    // destroys the trigger window alone
+    kFocusSetsKeys = 3,          // SetKeyboardState(keys_to_set)
+};
+
+// Messages for a recording window, handled on its own thread.
+constexpr UINT kSetKeys = WM_APP + 1;   // SetKeyboardState(keys_to_set)
+constexpr UINT kReadKeys = WM_APP + 2;  // GetKeyboardState(keys_seen)
+constexpr UINT kBusy = WM_APP + 3;      // Sleep(wParam ms): a slow program
+
+class KeyLog {
+  public:
+    // Creates the named log, zeroed; or, with open_existing, opens it.
+    explicit KeyLog(const std::string &name, bool open_existing = false);
+    ~KeyLog();
+    KeyLog(const KeyLog &) = delete;
+    KeyLog &operator=(const KeyLog &) = delete;
+
+    KeyLogData *data() const { return data_; }
+    const std::string &name() const { return name_; }
+    void Clear();
+    // Waits until at least count key messages are logged; false on timeout.
+    bool WaitForKeys(LONG count, DWORD timeout_ms) const;
+
+  private:
+    std::string name_;
+    HANDLE mapping_ = nullptr;
+    KeyLogData *data_ = nullptr;
+};
+
+// The window procedure of recording windows; logs into the log that
+// RecordInto names for this process.
+LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+void RecordInto(KeyLogData *log);
+
+// A log name no other test process uses.
+std::string UniqueName(const char *what);
+
+}  // namespace qor
