@@ -104,6 +104,62 @@ LONG __stdcall QorQueryTitleClass(LPCSTR title, LPCSTR classPath);
  */
 LONG __stdcall QorSendPasteToClass(LPCSTR classPath);
 
+/*
+ * QorGetTrueVersion (ordinal 2)
+ *  In:  fileName  path of a program file; null is accepted.
+ *  Returns the leading whole number of the file's product version text (of
+ *  its file version text when the product version is missing or empty),
+ *  looked up under the file's first translation, then under "040904E4":
+ *  "9.0.2720" gives 9. Returns 0 when no number can be read: a null name, a
+ *  missing or unreadable file, no version resource, no Translation value,
+ *  no version text, or a text that does not begin with a number.
+ */
+LONG __stdcall QorGetTrueVersion(LPCSTR fileName);
+
+/*
+ * QorGetUserDataPath (ordinal 3)
+ *  Out: result  the user's application-data folder followed by one
+ *               backslash; empty on failure.
+ *  Returns 0, or the failure HRESULT of the shell's folder lookup as it
+ *  came (E_FAIL when the folder has no file-system path, 0x8007007A when
+ *  its path is longer than 254 characters).
+ */
+LONG __stdcall QorGetUserDataPath(BSTR *result);
+
+/*
+ * QorGetUserDataPathA (ordinal 4)
+ *  In:  buffer    receives the folder as QorGetUserDataPath gives it, or an
+ *                 empty text on failure; null: nothing is written.
+ *       capacity  size of buffer in bytes. Below 256 the call returns 0 at
+ *                 once and leaves the buffer exactly as it was.
+ *  Returns the codes of QorGetUserDataPath.
+ */
+LONG __stdcall QorGetUserDataPathA(LPSTR buffer, LONG capacity);
+
+/*
+ * QorGetWindowsLanguage (ordinal 5)
+ *  Out: result  the language abbreviation of the user's Windows settings
+ *               (profile entry intl/sLanguage, such as "enu"; "enu" when the
+ *               entry is missing), at most 39 characters; empty on failure.
+ *  When the entry is empty, the value sLanguage of HKEY_CURRENT_USER *  Control Panel\International is read instead. Returns 0, or the Win32
+ *  error code of that registry read (2: no such value; 234: a value that
+ *  is no terminated text of at most 39 characters).
+ */
+LONG __stdcall QorGetWindowsLanguage(BSTR *result);
+
+/*
+ * QorLocateLotusWordPro (ordinal 8), QorLocateWord (ordinal 9)
+ *  Out: result  full path of the program that the shell associates with
+ *               ".lwp" (".doc") files; empty when there is none, or when its
+ *               path is longer than 255 characters.
+ *  Asks the shell through an empty probe file in the temp folder
+ *  (tmpqor$$..lwp, tmpqor$$..doc), deleted before the call returns; calls
+ *  must not overlap. Returns 0, or 2 when the probe file cannot be created
+ *  (result empty, nothing left on disk).
+ */
+LONG __stdcall QorLocateLotusWordPro(BSTR *result);
+LONG __stdcall QorLocateWord(BSTR *result);
+
 #ifdef __cplusplus
 }
 #endif

@@ -21,6 +21,12 @@ struct ExpectedExport {
 
 // Ordinals follow the alphabetical order of all thirteen names.
 const ExpectedExport kExports[] = {
+    {"QorGetTrueVersion", 2, 1},
+    {"QorGetUserDataPath", 3, 1},
+    {"QorGetUserDataPathA", 4, 2},
+    {"QorGetWindowsLanguage", 5, 1},
+    {"QorLocateLotusWordPro", 8, 1},
+    {"QorLocateWord", 9, 1},
     {"QorQueryClass", 10, 2},
     {"QorQueryClassA", 11, 3},
     {"QorQueryTitleClass", 12, 2},
@@ -113,12 +119,20 @@ TEST(Module, EachExportRemovesItsOwnArguments) {
     const char *empty = "";
     // Arguments that make each export return early without side effects.
     std::map<std::string, std::vector<uint32_t>> args = {
+        {"QorGetTrueVersion", {0}},
+        {"QorGetUserDataPath", {uint32_t(&slot)}},
+        {"QorGetUserDataPathA", {uint32_t(buffer), sizeof buffer}},
+        {"QorGetWindowsLanguage", {uint32_t(&slot)}},
+        {"QorLocateLotusWordPro", {uint32_t(&slot)}},
+        {"QorLocateWord", {uint32_t(&slot)}},
         {"QorQueryClass", {uint32_t(empty), uint32_t(&slot)}},
         {"QorQueryClassA", {uint32_t(empty), uint32_t(buffer), sizeof buffer}},
         {"QorQueryTitleClass", {uint32_t(empty), uint32_t(empty)}},
         {"QorSendPasteToClass", {uint32_t(empty)}},
     };
     for (const ExpectedExport &e : kExports) {
+        SysFreeString(slot);
+        slot = nullptr;
         const std::vector<uint32_t> &a = args.at(e.name);
         ASSERT_EQ(int(a.size()), e.argument_count) << e.name;
         EXPECT_EQ(StackLeftByCall(reinterpret_cast<void *>(qor::Export(e.name)),

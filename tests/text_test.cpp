@@ -106,6 +106,78 @@ TEST(ParseClassPath, SplitsAtCommasAndCutsEachName) {
     }
 }
 
+TEST(AppendBounded, AppendsCountedTextAndReportsACut) {
+    struct {
+        const char *name;
+        std::string start, text;
+        int capacity, count;
+        std::string expected;
+        bool cut;
+    } cases[] = {
+        {"all of it", "C:\\", "folder", 20, -1, "C:\\folder", false},
+        {"at most count", "tmp.", ".docx", 20, 4, "tmp..doc", false},
+        {"count past the text", "a", "bc", 20, 10, "abc", false},
+        {"exact fit", "abc", "def", 7, -1, "abcdef", false},
+        {"one over", "abc", "defg", 7, -1, "abcdef", true},
+        {"full already", "abcdef", "g", 7, -1, "abcdef", true},
+        {"nothing to add", "abc", "", 4, -1, "abc", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string area(8 + c.capacity + 8, '\xA5');
+        char *dest = &area[8];
+        memcpy(dest, c.start.c_str(), c.start.size() + 1);
+        EXPECT_EQ(AppendBounded(dest, c.capacity, c.text.c_str(), c.count) != 0, c.cut);
+        EXPECT_EQ(std::string(dest), c.expected);
+        for (int i = 0; i < 8; i++) {
+            EXPECT_EQ(area[i], '\xA5');
+            EXPECT_EQ(area[8 + c.capacity + i], '\xA5');
+        }
+    }
+}
+
+TEST(FormatBounded, FormatsAndReportsACut) {
+    char area[8 + 10 + 8];
+    memset(area, 0xA5, sizeof area);
+    char *dest = area + 8;
+    EXPECT_EQ(FormatBounded(dest, 10, "%04X%04X", 0x0407, 0x04E4), 0);
+    EXPECT_STREQ(dest, "040704E4");
+    EXPECT_EQ(FormatBounded(dest, 10, "Ver=%04d!", 8), 0) << "exactly nine characters";
+    EXPECT_STREQ(dest, "Ver=0008!");
+    EXPECT_NE(FormatBounded(dest, 10, "%s", "0123456789abc"), 0);
+    EXPECT_STREQ(dest, "012345678");
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(area[i], '\xA5');
+        EXPECT_EQ(area[18 + i], '\xA5');
+    }
+}
+
+TEST(TerminateRegistryText, MakesATextWithinTheBufferOrRefuses) {
+    struct {
+        const char *name;
+        std::string data;
+        unsigned long size;
+        long code;
+        std::string text;
+    } cases[] = {
+        {"terminated", std::string("enu\0", 4), 4, 0, "enu"},
+        {"zero inside", std::string("es\0zz", 5), 5, 0, "es"},
+        {"no zero, room left", "DCBA", 4, 0, "DCBA"},
+        {"no zero, buffer full", std::string(8, 'b'), 8, ERROR_MORE_DATA, ""},
+        {"nothing read", "", 0, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[8 + 2];
+        memset(buffer, 0x5A, sizeof buffer);
+        memcpy(buffer, c.data.data(), c.data.size());
+        EXPECT_EQ(TerminateRegistryText(buffer, 8, c.size), c.code);
+        EXPECT_EQ(std::string(buffer), c.text);
+        EXPECT_EQ(buffer[8], 0x5A);
+        EXPECT_EQ(buffer[9], 0x5A);
+    }
+}
+
 TEST(ParseClassPath, NullTextIsTheEmptyPath) {
     ClassPath path;
     EXPECT_EQ(ParseClassPath(nullptr, kTwoDescendants, &path), 1);

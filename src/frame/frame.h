@@ -12,7 +12,10 @@ extern "C" {
 /* Capacities in bytes, terminator included. */
 enum {
     kClassNameCapacity  = 100, /* one class name of a class path */
-    kTextCapacity       = 256  /* window texts, paths, registry texts */
+    kTextCapacity       = 256, /* window texts, paths, registry texts */
+    kLanguageCapacity   = 40,  /* the language abbreviation */
+    kTempFolderCapacity = 230, /* the temp folder of the location probe */
+    kValueNameCapacity  = 50   /* registry value names */
 };
 
 /*
@@ -33,8 +36,34 @@ int CopyBounded(char *dest, const char *source, int capacity, int count);
  */
 void SetResultString(BSTR *slot, const char *text, UINT length);
 
+/* SetResultString with the terminated text's own length. */
+void SetResultText(BSTR *slot, const char *text);
+
 /* Length of a text that may be a null pointer (taken as empty). */
 int TextLength(const char *text);
+
+/*
+ * Appends at most count characters of text (a negative count: all of it)
+ * to the terminated text in dest, a buffer of capacity bytes. Always
+ * terminates. Returns nonzero when the capacity cut the appended text short;
+ * dest then holds as much as fitted.
+ */
+int AppendBounded(char *dest, int capacity, const char *text, int count);
+
+/*
+ * Formats into dest (capacity bytes) as printf does, always terminated.
+ * Returns nonzero when the text was cut to fit.
+ */
+int FormatBounded(char *dest, int capacity, const char *format, ...);
+
+/*
+ * Makes the size bytes that a registry read left in buffer (of capacity
+ * bytes) a terminated text: the text ends at the first zero byte among
+ * them, or behind the last of them when there is room for a terminator.
+ * Data that fills the whole buffer with no zero is no text that fits:
+ * the buffer is emptied and ERROR_MORE_DATA returned. Returns 0 otherwise.
+ */
+long TerminateRegistryText(char *buffer, unsigned long capacity, unsigned long size);
 
 #ifdef __cplusplus
 }

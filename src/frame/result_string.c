@@ -10,3 +10,8 @@ void SetResultString(BSTR *slot, const char *text, UINT length)
        returns an allocated empty string and reads nothing from text. */
     *slot = SysAllocStringByteLen(length > 0 ? text : NULL, length);
 }
+
+void SetResultText(BSTR *slot, const char *text)
+{
+    SetResultString(slot, text, (UINT)TextLength(text));
+}

@@ -44,7 +44,7 @@ LONG __stdcall QorQueryClass(LPCSTR classPath, BSTR *result)
     code = QorQueryClassA(classPath, text, sizeof text);
     if (code == QOR_OK) {
         text[sizeof text - 1] = '\0';
-        SetResultString(result, text, (UINT)TextLength(text));
+        SetResultText(result, text);
     }
     return code;
 }

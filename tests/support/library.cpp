@@ -21,4 +21,13 @@ std::string ResultBytes(BSTR s) {
     return std::string(reinterpret_cast<const char *>(s), SysStringByteLen(s));
 }
 
+std::string CallForResult(ResultOnlyFn fn, LONG expected_code) {
+    BSTR result = SysAllocStringByteLen("earlier", 7);
+    EXPECT_EQ(fn(&result), expected_code);
+    EXPECT_NE(result, nullptr) << "an empty string, never a null one";
+    std::string text = ResultBytes(result);
+    SysFreeString(result);
+    return text;
+}
+
 }  // namespace qor

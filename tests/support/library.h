@@ -28,4 +28,10 @@ template <typename Fn> Fn ExportAs(const char *name) {
 // The bytes of a result string, as the caller reads them.
 std::string ResultBytes(BSTR s);
 
+// Calls an export whose one argument is the result string, with a slot that
+// holds an earlier text, checks the code and that the slot holds a string,
+// and returns the result's bytes.
+using ResultOnlyFn = LONG(__stdcall *)(BSTR *);
+std::string CallForResult(ResultOnlyFn fn, LONG expected_code);
+
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "support/paths.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 namespace qor {
 
@@ -10,6 +11,27 @@ std::string BesideProgram(const char *file_name) {
     std::string s(path, n);
     s.resize(s.find_last_of('\\') + 1);
     return s + file_name;
+}
+
+const char kUserShellFolders[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+std::string AppDataFolder() {
+    char path[MAX_PATH] = "";
+    SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+std::string FolderOfLength(size_t length) {
+    // Two levels, so that no single name passes the file system's limit.
+    std::string first = "C:\\qorlong" + std::string(length > 130 ? 120 - 9 : 0, 'a');
+    std::string path = first + "\\";
+    path += std::string(length - path.size(), 'b');
+    for (const std::string &folder : {first, path}) {
+        std::wstring wide = L"\\\\?\\" + std::wstring(folder.begin(), folder.end());
+        CreateDirectoryW(wide.c_str(), nullptr);  // the long form passes MAX_PATH - 12
+    }
+    return path;
 }
 
 }  // namespace qor

@@ -1,0 +1,53 @@
+// Registry fixtures: values and keys set for a test and put back after it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace qor {
+
+// Holds a value as it was (or its absence) and restores it on destruction.
+class SavedValue {
+  public:
+    SavedValue(HKEY root, const std::string &key, const std::string &name);
+    ~SavedValue();
+    SavedValue(const SavedValue &) = delete;
+    SavedValue &operator=(const SavedValue &) = delete;
+
+    LONG Set(DWORD type, const void *data, DWORD size);
+    LONG SetText(const std::string &text);  // REG_SZ with its terminator
+    LONG Delete();
+
+  private:
+    HKEY root_;
+    std::string key_, name_;
+    bool existed_ = false;
+    DWORD type_ = 0;
+    std::vector<BYTE> data_;
+};
+
+// A key tree created for a test and deleted on destruction (it must not
+// exist before).
+class ScopedKey {
+  public:
+    ScopedKey(HKEY root, const std::string &key);
+    ~ScopedKey();
+    ScopedKey(const ScopedKey &) = delete;
+    ScopedKey &operator=(const ScopedKey &) = delete;
+
+    bool existed_before() const { return existed_before_; }
+
+  private:
+    HKEY root_;
+    std::string key_;
+    bool existed_before_ = false;
+};
+
+// Sets a REG_SZ value (the key is created when missing); name "" is the
+// key's default value.
+LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
+                     const std::string &text);
+
+}  // namespace qor

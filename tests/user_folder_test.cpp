@@ -1,0 +1,141 @@
+// The user's application-data folder, as the shell of the prefix gives it;
+// its failures produced for real by pointing the user's shell folder at a
+// folder that does not exist.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "support/guarded_buffer.h"
+#include "support/import_patch.h"
+#include "support/library.h"
+#include "support/registry.h"
+
+namespace {
+
+using qor::GuardedBuffer;
+using GetUserDataPathFn = LONG(__stdcall *)(BSTR *);
+using GetUserDataPathAFn = LONG(__stdcall *)(LPSTR, LONG);
+
+const LONG kPathTooLong = LONG(0x8007007A);
+
+class UserFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        get_path_ = qor::ExportAs<GetUserDataPathFn>("QorGetUserDataPath");
+        get_path_a_ = qor::ExportAs<GetUserDataPathAFn>("QorGetUserDataPathA");
+        ASSERT_TRUE(get_path_ && get_path_a_);
+    }
+    // Points the user's AppData shell folder at folder.
+    void UseAppData(const std::string &folder) {
+        ASSERT_EQ(app_data_.Set(REG_EXPAND_SZ, folder.c_str(), DWORD(folder.size() + 1)),
+                  ERROR_SUCCESS);
+    }
+    std::string Call(LONG expected_code) { return qor::CallForResult(get_path_, expected_code); }
+
+    GetUserDataPathFn get_path_ = nullptr;
+    GetUserDataPathAFn get_path_a_ = nullptr;
+    qor::SavedValue app_data_{HKEY_CURRENT_USER, qor::kUserShellFolders, "AppData"};
+};
+
+TEST_F(UserFolder, IsTheAppDataFolderWithOneBackslash) {
+    std::string folder = qor::AppDataFolder();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_NE(folder.back(), '\\');
+    EXPECT_EQ(Call(0), folder + "\\");
+
+    GuardedBuffer buffer(256);
+    EXPECT_EQ(get_path_a_(buffer.data(), 256), 0);
+    EXPECT_EQ(buffer.Text(), folder + "\\");
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+TEST_F(UserFolder, ACallerBufferUnder256BytesIsLeftAsItWas) {
+    for (LONG capacity : {255L, 100L, 1L, 0L, -1L, LONG_MIN}) {
+        SCOPED_TRACE(capacity);
+        GuardedBuffer buffer(300);
+        EXPECT_EQ(get_path_a_(buffer.data(), capacity), 0);
+        EXPECT_TRUE(buffer.Untouched()) << "not even emptied";
+        EXPECT_TRUE(buffer.GuardsIntact());
+    }
+    EXPECT_EQ(get_path_a_(nullptr, 256), 0) << "a null buffer receives nothing";
+}
+
+TEST_F(UserFolder, AFailedLookupPassesItsHresultThrough) {
+    UseAppData("C:\\qor_no_such_app_data");
+    // What the shell itself answers for that folder.
+    LPITEMIDLIST items = nullptr;
+    HRESULT shell = SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &items);
+    if (items != nullptr) CoTaskMemFree(items);
+    ASSERT_LT(shell, 0) << "Wine must fail the lookup of a missing folder";
+
+    EXPECT_EQ(Call(LONG(shell)), "");
+    GuardedBuffer buffer(256);
+    EXPECT_EQ(get_path_a_(buffer.data(), 256), LONG(shell));
+    EXPECT_EQ(buffer.Text(), "") << "an empty text where the path would be";
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+TEST_F(UserFolder, APathTooLongForTheBufferIsRefused) {
+    std::string fits = qor::FolderOfLength(254);  // with its backslash: 255
+    std::string over = qor::FolderOfLength(255);
+    UseAppData(fits);
+    EXPECT_EQ(Call(0), fits + "\\");
+    UseAppData(over);
+    EXPECT_EQ(Call(kPathTooLong), "");
+    GuardedBuffer buffer(256);
+    EXPECT_EQ(get_path_a_(buffer.data(), 256), kPathTooLong);
+    EXPECT_EQ(buffer.Text(), "");
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+// The item lists the shell hands the DLL, and what the DLL releases.
+std::vector<void *> g_lists, g_released;
+HRESULT WINAPI RecordingLookup(HWND owner, int folder, LPITEMIDLIST *items) {
+    HRESULT hr = SHGetSpecialFolderLocation(owner, folder, items);
+    if (*items != nullptr) g_lists.push_back(*items);
+    return hr;
+}
+void WINAPI RecordingRelease(void *p) {
+    g_released.push_back(p);
+    CoTaskMemFree(p);
+}
+BOOL WINAPI FailingPathRead(LPCITEMIDLIST, LPSTR path) {
+    path[0] = 'X';  // whatever a failing read leaves, it is not used
+    return FALSE;
+}
+
+TEST_F(UserFolder, EveryItemListIsReleasedOnce) {
+    qor::ImportPatch lookup(qor::Library(), "shell32.dll", "SHGetSpecialFolderLocation",
+                            reinterpret_cast<void *>(RecordingLookup));
+    qor::ImportPatch release(qor::Library(), "ole32.dll", "CoTaskMemFree",
+                             reinterpret_cast<void *>(RecordingRelease));
+    ASSERT_TRUE(lookup.ok() && release.ok());
+    g_lists.clear();
+    g_released.clear();
+    char buffer[256];
+    for (int i = 0; i < 50; i++) {
+        Call(0);
+        get_path_a_(buffer, sizeof buffer);
+    }
+    UseAppData(qor::FolderOfLength(255));
+    Call(kPathTooLong);
+    ASSERT_EQ(g_lists.size(), 101u);
+    std::sort(g_lists.begin(), g_lists.end());
+    std::sort(g_released.begin(), g_released.end());
+    EXPECT_EQ(g_released, g_lists);
+}
+
+TEST_F(UserFolder, AFailedPathReadGivesEFail) {
+    qor::ImportPatch read(qor::Library(), "shell32.dll", "SHGetPathFromIDListA",
+                          reinterpret_cast<void *>(FailingPathRead));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(Call(LONG(E_FAIL)), "");
+}
+
+}  // namespace
