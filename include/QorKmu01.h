@@ -105,6 +105,21 @@ LONG __stdcall QorQueryTitleClass(LPCSTR title, LPCSTR classPath);
 LONG __stdcall QorSendPasteToClass(LPCSTR classPath);
 
 /*
+ * QorCopyFile (ordinal 1)
+ *  In:  fileName           name of the file; the copy keeps it.
+ *       sourceFolder       folder that holds it.
+ *       destinationFolder  folder to copy it into (not created).
+ *  Copies sourceFolder\fileName to destinationFolder\fileName, replacing a
+ *  file of that name; the "\" is always inserted.
+ *  Returns 0, or the system's error code of the failed copy as GetLastError
+ *  gives it (2 no source file, 3 no destination folder, 5 access denied,
+ *  32 the destination is open in another program), or 206
+ *  (ERROR_FILENAME_EXCED_RANGE) when a path would pass 255 characters:
+ *  nothing is copied then.
+ */
+LONG __stdcall QorCopyFile(LPCSTR fileName, LPCSTR sourceFolder, LPCSTR destinationFolder);
+
+/*
  * QorGetTrueVersion (ordinal 2)
  *  In:  fileName  path of a program file; null is accepted.
  *  Returns the leading whole number of the file's product version text (of
@@ -146,6 +161,56 @@ LONG __stdcall QorGetUserDataPathA(LPSTR buffer, LONG capacity);
  *  is no terminated text of at most 39 characters).
  */
 LONG __stdcall QorGetWindowsLanguage(BSTR *result);
+
+/*
+ * QorIntegrateLotusWordPro (ordinal 6)
+ *  In:  programPath      Word Pro's program file (only its version is read).
+ *       sourceFolder     folder of the add-in's files.
+ *       applicationName  file of sourceFolder entered in Word Pro's
+ *                        AutoApplication list.
+ *       scriptName       file of sourceFolder copied into Word Pro's scripts
+ *                        folder.
+ *  Out: result           the install report, "Ver=%04X" then " IconDir=%s"
+ *                        (Word Pro's icon folder) and, on a failure from
+ *                        step 2 on, " Err=%d-%X," (step, status); empty for 1.
+ *  Works under HKEY_CURRENT_USER\Software\Lotus\WordPro\97.0. Enters
+ *  the application's path as "Appl" + one above the greatest Appl number,
+ *  unless a REG_SZ value of the list holds it already (in any letter case).
+ *  Returns the step: 0 done (entered now or found); 1 empty program path;
+ *  2 no Software\Lotus\WordPro; 3 no 97.0; 4 no lwpuser.ini\InstalledPaths;
+ *  6 LWPSCRIPTSDIR missing or not REG_SZ; 7 the script copy failed (also for
+ *  paths past 255 characters); 8 LWPICONDIR missing or not REG_SZ; 9 the
+ *  AutoApplication key could not be opened or created; 10 its values could
+ *  not be listed (EA: a name of 50 characters or more, or data past 256
+ *  bytes) or written (CE: an application path past 255 characters).
+ *  For 6 to 8 the status is that of closing InstalledPaths.
+ */
+LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
+                                        LPCSTR applicationName, LPCSTR scriptName,
+                                        BSTR *result);
+
+/*
+ * QorIntegrateWord (ordinal 7)
+ *  In:  wordPath      Word's program file; its version picks the scheme.
+ *       sourceFolder  folder of the add-in file and of KM40.INI.
+ *       fileName      the add-in file's name.
+ *  Out: result        the install report: "Ver=%04X", then for Word 7 and
+ *                     97 one entry per target (" 1:", " 2:", " 3:" for the
+ *                     default user, the current user, new users), for Word
+ *                     9 and later one entry " v<version>:"; each entry is
+ *                     "Install=OK,", "Install=<InUse|NoAcc|><code>," or
+ *                     "RegRead=<code>," (codes in hexadecimal). Empty for 2.
+ *  Each installation that found its startup folder records it in section
+ *  "Microsoft Word" of sourceFolder\KM40.INI ("WllDest1" to "WllDest3",
+ *  or "WllDest").
+ *  Returns 2 for an empty wordPath; for Word 7 and 97, 0 when any target was
+ *  installed, else the third target's code; for Word 9 and later the
+ *  installation's code (0, or the Win32 error code of the registry read or
+ *  the copy); for any other version, the version times 1000 (0 for a file
+ *  without a version), with nothing installed.
+ */
+LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fileName,
+                                BSTR *result);
 
 /*
  * QorLocateLotusWordPro (ordinal 8), QorLocateWord (ordinal 9)

@@ -21,10 +21,13 @@ struct ExpectedExport {
 
 // Ordinals follow the alphabetical order of all thirteen names.
 const ExpectedExport kExports[] = {
+    {"QorCopyFile", 1, 3},
     {"QorGetTrueVersion", 2, 1},
     {"QorGetUserDataPath", 3, 1},
     {"QorGetUserDataPathA", 4, 2},
     {"QorGetWindowsLanguage", 5, 1},
+    {"QorIntegrateLotusWordPro", 6, 5},
+    {"QorIntegrateWord", 7, 4},
     {"QorLocateLotusWordPro", 8, 1},
     {"QorLocateWord", 9, 1},
     {"QorQueryClass", 10, 2},
@@ -119,6 +122,9 @@ TEST(Module, EachExportRemovesItsOwnArguments) {
     const char *empty = "";
     // Arguments that make each export return early without side effects.
     std::map<std::string, std::vector<uint32_t>> args = {
+        {"QorCopyFile", {0, 0, 0}},
+        {"QorIntegrateLotusWordPro", {uint32_t(empty), 0, 0, 0, uint32_t(&slot)}},
+        {"QorIntegrateWord", {uint32_t(empty), 0, 0, uint32_t(&slot)}},
         {"QorGetTrueVersion", {0}},
         {"QorGetUserDataPath", {uint32_t(&slot)}},
         {"QorGetUserDataPathA", {uint32_t(buffer), sizeof buffer}},

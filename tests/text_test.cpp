@@ -178,6 +178,31 @@ TEST(TerminateRegistryText, MakesATextWithinTheBufferOrRefuses) {
     }
 }
 
+TEST(LeadingNumber, ReadsAsAtolDoesWithoutOverflow) {
+    struct {
+        const char *text;
+        long number;
+    } cases[] = {
+        {"7", 7}, {"12abc", 12}, {"", 0}, {"ication", 0}, {" 12", 12}, {"\t-5", -5},
+        {"+3", 3}, {"-", 0}, {"2147483647", 2147483647L}, {"99999999999999", 2147483647L},
+        {"-2147483648", -2147483647L - 1}, {"-99999999999999", -2147483647L - 1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(LeadingNumber(c.text), c.number) << c.text;
+}
+
+TEST(EqualsIgnoringCase, FoldsOnlyTheLettersAToZ) {
+    EXPECT_TRUE(EqualsIgnoringCase("C:\\Tools\\App.SMA", "c:\\tools\\app.sma"));
+    EXPECT_TRUE(EqualsIgnoringCase("", ""));
+    EXPECT_FALSE(EqualsIgnoringCase("abc", "abcd"));
+    EXPECT_FALSE(EqualsIgnoringCase("abcd", "abc"));
+    EXPECT_FALSE(EqualsIgnoringCase("caf\xE9", "CAF\xC9")) << "no locale rules";
+    EXPECT_FALSE(EqualsIgnoringCase("[", "{"));
+    EXPECT_TRUE(StartsWithIgnoringCase("APPL7", "Appl"));
+    EXPECT_TRUE(StartsWithIgnoringCase("Appl", "Appl"));
+    EXPECT_FALSE(StartsWithIgnoringCase("App", "Appl"));
+    EXPECT_FALSE(StartsWithIgnoringCase(" Appl", "Appl"));
+}
+
 TEST(ParseClassPath, NullTextIsTheEmptyPath) {
     ClassPath path;
     EXPECT_EQ(ParseClassPath(nullptr, kTwoDescendants, &path), 1);

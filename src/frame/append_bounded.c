@@ -22,18 +22,25 @@ int AppendBounded(char *dest, int capacity, const char *text, int count)
     return 0;
 }
 
+int FormatBoundedV(char *dest, int capacity, const char *format, va_list args)
+{
+    /* _vsnprintf leaves a text that fills the count unterminated, and
+       reports a cut one as -1 (msvcrt) or by the length it needed. */
+    int n = _vsnprintf(dest, (size_t)capacity - 1, format, args);
+
+    dest[capacity - 1] = '\0';
+    return n < 0 || n > capacity - 1;
+}
+
 int FormatBounded(char *dest, int capacity, const char *format, ...)
 {
     va_list args;
-    int n;
+    int cut;
 
     va_start(args, format);
-    /* _vsnprintf leaves a text that fills the count unterminated, and
-       reports a cut one as -1 (msvcrt) or by the length it needed. */
-    n = _vsnprintf(dest, (size_t)capacity - 1, format, args);
+    cut = FormatBoundedV(dest, capacity, format, args);
     va_end(args);
-    dest[capacity - 1] = '\0';
-    return n < 0 || n > capacity - 1;
+    return cut;
 }
 
 long TerminateRegistryText(char *buffer, unsigned long capacity, unsigned long size)

@@ -2,6 +2,7 @@
 #ifndef QOR_FRAME_H
 #define QOR_FRAME_H
 
+#include <stdarg.h>
 #include <windows.h>
 #include <oleauto.h>
 
@@ -55,6 +56,7 @@ int AppendBounded(char *dest, int capacity, const char *text, int count);
  * Returns nonzero when the text was cut to fit.
  */
 int FormatBounded(char *dest, int capacity, const char *format, ...);
+int FormatBoundedV(char *dest, int capacity, const char *format, va_list args);
 
 /*
  * Makes the size bytes that a registry read left in buffer (of capacity
@@ -64,6 +66,21 @@ int FormatBounded(char *dest, int capacity, const char *format, ...);
  * the buffer is emptied and ERROR_MORE_DATA returned. Returns 0 otherwise.
  */
 long TerminateRegistryText(char *buffer, unsigned long capacity, unsigned long size);
+
+/* Whether two texts are equal, the letters A to Z matching a to z and
+   nothing else folded (no locale rules). */
+int EqualsIgnoringCase(const char *a, const char *b);
+
+/* Whether text begins with prefix, compared as EqualsIgnoringCase does. */
+int StartsWithIgnoringCase(const char *text, const char *prefix);
+
+/*
+ * The whole number at the start of text as atol reads it: white space
+ * skipped, one optional sign, then decimal digits up to the first other
+ * character; 0 without digits. Saturates at LONG_MIN and LONG_MAX instead
+ * of overflowing.
+ */
+long LeadingNumber(const char *text);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,8 @@
 #include "support/registry.h"
 
+#include <sddl.h>
+#include <shlobj.h>
+
 namespace qor {
 
 SavedValue::SavedValue(HKEY root, const std::string &key, const std::string &name)
@@ -68,6 +71,53 @@ LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
                         DWORD(text.size() + 1));
     RegCloseKey(k);
     return rc;
+}
+
+LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny) {
+    const char *sddl = deny ? "D:(D;;0x0002;;;WD)(A;;KA;;;WD)" : "D:(A;;KA;;;WD)";
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor,
+                                                              nullptr))
+        return LONG(GetLastError());
+    HKEY k;
+    LONG rc = RegOpenKeyExA(root, key.c_str(), 0, WRITE_DAC, &k);
+    if (rc == ERROR_SUCCESS) {
+        rc = RegSetKeySecurity(k, DACL_SECURITY_INFORMATION, descriptor);
+        RegCloseKey(k);
+    }
+    LocalFree(descriptor);
+    return rc;
+}
+
+DWORD HandleCount() {
+    // GetProcessHandleCount is a stub under Wine (always 0), and asking for
+    // the system's handle table stalls its server under load. Handles are
+    // handed out lowest slot first, so a scan of the low slots sees every
+    // one a test process holds, registry keys among them.
+    const ULONG_PTR kHighestSlot = 0x1000;
+    DWORD count = 0, flags;
+    for (ULONG_PTR h = 4; h < kHighestSlot; h += 4)
+        count += GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags) != 0;
+    return count;
+}
+
+void WarmHandleCaches(const std::string &scratch_folder) {
+    for (HKEY root : {HKEY_USERS, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT}) {
+        HKEY k;
+        if (RegOpenKeyExA(root, "Software", 0, KEY_READ, &k) == ERROR_SUCCESS) RegCloseKey(k);
+        if (RegOpenKeyExA(root, ".Default", 0, KEY_READ, &k) == ERROR_SUCCESS) RegCloseKey(k);
+    }
+    LPITEMIDLIST items = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &items) == S_OK) {
+        char path[MAX_PATH];
+        SHGetPathFromIDListA(items, path);
+    }
+    if (items != nullptr) CoTaskMemFree(items);
+    std::string ini = scratch_folder + "\\warm.ini";
+    WritePrivateProfileStringA("warm", "key", "value", ini.c_str());
+    char value[16];
+    GetPrivateProfileStringA("warm", "key", "", value, sizeof value, ini.c_str());
+    DeleteFileA(ini.c_str());
 }
 
 }  // namespace qor

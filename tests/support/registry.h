@@ -50,4 +50,17 @@ class ScopedKey {
 LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
                      const std::string &text);
 
+// Sets a DACL on key that denies KEY_SET_VALUE to everyone (so that opens
+// asking for all access fail with 5 while reads succeed), or, with deny
+// false, one that allows everything. Wine keeps it until its server stops.
+LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny);
+
+// The process's open handles (registry keys among them).
+DWORD HandleCount();
+
+// Makes the system open what it keeps open once first used (the handles of
+// the predefined registry keys, the shell's folder settings, the profile
+// service), so that a handle count across a call shows only that call's.
+void WarmHandleCaches(const std::string &scratch_folder);
+
 }  // namespace qor

@@ -1,0 +1,97 @@
+// The installers' internal routines, linked in directly: the registry text
+// read and the report's whole-entry rule.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "frame/frame.h"
+#include "install/install.h"
+#include "support/registry.h"
+
+namespace {
+
+const char kKey[] = "Software\\QorKmu01Test\\Read";
+
+void SetValue(const char *name, DWORD type, const std::string &bytes) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKey, &k), ERROR_SUCCESS);
+    RegSetValueExA(k, name, 0, type, reinterpret_cast<const BYTE *>(bytes.data()),
+                   DWORD(bytes.size()));
+    RegCloseKey(k);
+}
+
+TEST(ReadRegistryString, LeavesATerminatedTextOrAnEmptyOne) {
+    qor::ScopedKey scope(HKEY_CURRENT_USER, "Software\\QorKmu01Test");
+    const DWORD kCapacity = 16;
+    SetValue("text", REG_SZ, std::string("C:\\Word\\\0", 9));
+    SetValue("expand", REG_EXPAND_SZ, std::string("%APPDATA%\\x\0", 12));
+    SetValue("empty", REG_SZ, std::string("\0", 1));
+    SetValue("fits", REG_SZ, std::string(15, 'f') + '\0');
+    SetValue("too long", REG_SZ, std::string(16, 'l') + '\0');
+    SetValue("unterminated short", REG_BINARY, "abc");
+    SetValue("dword", REG_DWORD, std::string("\x05\0\0\0", 4));
+    struct {
+        const char *key, *name;
+        LONG code;
+        std::string text;
+    } cases[] = {
+        {kKey, "text", 0, "C:\\Word\\"},
+        {kKey, "expand", 0, "%APPDATA%\\x"},
+        {kKey, "empty", 0, ""},
+        {kKey, "fits", 0, std::string(15, 'f')},
+        {kKey, "too long", ERROR_MORE_DATA, ""},
+        {kKey, "unterminated short", ERROR_DATATYPE_MISMATCH, ""},
+        {kKey, "dword", ERROR_DATATYPE_MISMATCH, ""},
+        {kKey, "missing", ERROR_FILE_NOT_FOUND, ""},
+        {"Software\\QorKmu01Test\\None", "text", ERROR_FILE_NOT_FOUND, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        char area[8 + kCapacity + 8];
+        memset(area, 0x5A, sizeof area);
+        char *buffer = area + 8;
+        DWORD handles = qor::HandleCount();
+        EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, c.key, c.name, buffer, kCapacity),
+                  c.code);
+        EXPECT_EQ(qor::HandleCount(), handles) << "the key is closed";
+        EXPECT_EQ(std::string(buffer), c.text);
+        for (int i = 0; i < 8; i++) {
+            EXPECT_EQ(area[i], 0x5A);
+            EXPECT_EQ(area[8 + kCapacity + i], 0x5A);
+        }
+    }
+}
+
+TEST(ReadRegistryString, UnterminatedTextIsEndedAtItsSize) {
+    qor::ScopedKey scope(HKEY_CURRENT_USER, "Software\\QorKmu01Test");
+    // REG_SZ without its terminator: ended behind its bytes while they
+    // leave room, refused when they fill the buffer.
+    SetValue("short", REG_SZ, "abc");
+    SetValue("full", REG_SZ, std::string(16, 'u'));
+    char buffer[16];
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, kKey, "short", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, kKey, "full", buffer, sizeof buffer),
+              ERROR_MORE_DATA);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST(InstallReport, EntriesStandWholeOrNotAtAll) {
+    char report[kTextCapacity + 8];
+    memset(report, 0x5A, sizeof report);
+    std::string start(240, 'r');
+    memcpy(report, start.c_str(), start.size() + 1);
+    EXPECT_EQ(AppendReportEntry(report, " %s:Install=OK,", "2"), 0);  // 255 in all
+    EXPECT_EQ(std::string(report), start + " 2:Install=OK,");
+    EXPECT_NE(AppendReportEntry(report, " %s:Install=OK,", "3"), 0);
+    EXPECT_EQ(std::string(report), start + " 2:Install=OK,") << "unchanged";
+    for (size_t i = kTextCapacity; i < sizeof report; i++) EXPECT_EQ(report[i], 0x5A);
+    EXPECT_STREQ(CopyStatusWord(32), "InUse");
+    EXPECT_STREQ(CopyStatusWord(5), "NoAcc");
+    EXPECT_STREQ(CopyStatusWord(3), "");
+}
+
+}  // namespace

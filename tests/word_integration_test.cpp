@@ -1,0 +1,366 @@
+// The add-in installed into Word's startup folders: real options keys in
+// the prefix's registry, real folders, KM40.INI through the profile
+// service, and Word program files whose version resources windres builds.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/library.h"
+#include "support/registry.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using IntegrateWordFn = LONG(__stdcall *)(LPCSTR, LPCSTR, LPCSTR, BSTR *);
+
+const char kAddIn[] = "QORADDIN.WLL";
+
+std::string Fixture(const char *name) {
+    return qor::BesideProgram((std::string("fixtures\\") + name).c_str());
+}
+
+struct Target {
+    HKEY hive;
+    const char *word7, *word97;
+};
+const Target kTargets[3] = {
+    {HKEY_USERS, ".Default\\Software\\Microsoft\\Word\\7.0\\Options",
+     ".Default\\Software\\Microsoft\\Office\\8.0\\Word\\Options"},
+    {HKEY_CURRENT_USER, "Software\\Microsoft\\Word\\7.0\\Options",
+     "Software\\Microsoft\\Office\\8.0\\Word\\Options"},
+    {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
+     "Software\\Microsoft\\Office\\8.0\\New User Settings\\Word\\Options"},
+};
+
+struct Outcome {
+    LONG code;
+    std::string report;
+};
+
+class WordIntegration : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        integrate_ = qor::ExportAs<IntegrateWordFn>("QorIntegrateWord");
+        ASSERT_NE(integrate_, nullptr);
+        source_ = temp_.MakeFolder("source");
+        temp_.WriteFile(std::string("source\\") + kAddIn, "the add-in");
+        for (const auto &key : keys_) ASSERT_FALSE(key->existed_before());
+        qor::WarmHandleCaches(temp_.path());
+    }
+    void TearDown() override {
+        for (const auto &denied : denied_) qor::DenyKeyWrites(denied.first, denied.second, false);
+    }
+
+    Outcome Integrate(const std::string &program) {
+        DWORD handles = qor::HandleCount();
+        BSTR result = nullptr;
+        LONG code = integrate_(program.c_str(), source_.c_str(), kAddIn, &result);
+        EXPECT_EQ(qor::HandleCount(), handles) << "a key or handle left open";
+        std::string report = qor::ResultBytes(result);
+        SysFreeString(result);
+        return {code, report};
+    }
+    // STARTUP-PATH of a Word 97 (or Word 7) target.
+    void SetStartupPath(int target, const std::string &folder, bool word7 = false) {
+        const Target &t = kTargets[target - 1];
+        ASSERT_EQ(qor::SetRegistryText(t.hive, word7 ? t.word7 : t.word97, "STARTUP-PATH", folder),
+                  ERROR_SUCCESS);
+    }
+    void DenyWrites(int target) {
+        const Target &t = kTargets[target - 1];
+        ASSERT_EQ(qor::DenyKeyWrites(t.hive, t.word97, true), ERROR_SUCCESS);
+        denied_.emplace_back(t.hive, t.word97);
+    }
+    std::string Record(const char *key) const {
+        char value[512];
+        GetPrivateProfileStringA("Microsoft Word", key, "<none>", value, sizeof value,
+                                 (source_ + "\\KM40.INI").c_str());
+        return value;
+    }
+    bool Installed(const std::string &folder) const {
+        return qor::ReadFileText(folder + "\\" + kAddIn) == "the add-in";
+    }
+    // Points the user's application-data folder at a folder of the test.
+    std::string UseAppData(const std::string &folder) {
+        EXPECT_EQ(app_data_.Set(REG_EXPAND_SZ, folder.c_str(), DWORD(folder.size() + 1)),
+                  ERROR_SUCCESS);
+        return folder;
+    }
+    void SetOffice(int version, const char *subkey, const char *name, const std::string &text) {
+        std::string key = "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\" + subkey;
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, key, name, text), ERROR_SUCCESS);
+    }
+
+    qor::TempFolder temp_;
+    std::string source_;
+    IntegrateWordFn integrate_ = nullptr;
+    std::vector<std::pair<HKEY, std::string>> denied_;
+    qor::SavedValue app_data_{HKEY_CURRENT_USER, qor::kUserShellFolders, "AppData"};
+    std::vector<std::unique_ptr<qor::ScopedKey>> keys_ = [] {
+        std::vector<std::unique_ptr<qor::ScopedKey>> keys;
+        const std::pair<HKEY, const char *> roots[] = {
+            {HKEY_USERS, ".Default\\Software\\Microsoft\\Word\\7.0"},
+            {HKEY_USERS, ".Default\\Software\\Microsoft\\Office\\8.0"},
+            {HKEY_CURRENT_USER, "Software\\Microsoft\\Word\\7.0"},
+            {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Word\\7.0"},
+            {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Office\\8.0"},
+        };
+        for (const auto &root : roots)
+            keys.emplace_back(new qor::ScopedKey(root.first, root.second));
+        for (int version : {8, 9, 10, 11})
+            keys.emplace_back(new qor::ScopedKey(
+                HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0"));
+        return keys;
+    }();
+};
+
+TEST_F(WordIntegration, Word97InstallsIntoAllThreeTargetsAndRecordsThem) {
+    std::string folders[3];
+    for (int t = 1; t <= 3; t++) {
+        folders[t - 1] = temp_.MakeFolder("startup" + std::to_string(t));
+        SetStartupPath(t, folders[t - 1]);
+    }
+    // What the settings file held before stays.
+    temp_.WriteFile("source\\KM40.INI",
+                    "[Other]\r\nkept=yes\r\n[Microsoft Word]\r\nWllDest2=C:\\old\r\nMine=1\r\n");
+    Outcome o = Integrate(Fixture("ver_word97.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0008 1:Install=OK, 2:Install=OK, 3:Install=OK,");
+    for (int t = 1; t <= 3; t++) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(Installed(folders[t - 1]));
+        EXPECT_EQ(Record(("WllDest" + std::to_string(t)).c_str()), folders[t - 1]);
+    }
+    EXPECT_EQ(Record("Mine"), "1");
+    char kept[16];
+    GetPrivateProfileStringA("Other", "kept", "", kept, sizeof kept,
+                             (source_ + "\\KM40.INI").c_str());
+    EXPECT_STREQ(kept, "yes");
+}
+
+TEST_F(WordIntegration, Word97KeysThatMayNotBeWrittenGiveRegRead5) {
+    std::string folders[3];
+    for (int t = 1; t <= 3; t++) {
+        folders[t - 1] = temp_.MakeFolder("startup" + std::to_string(t));
+        SetStartupPath(t, folders[t - 1]);
+    }
+    DenyWrites(1);
+    DenyWrites(3);
+    Outcome o = Integrate(Fixture("ver_word97.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0008 1:RegRead=5, 2:Install=OK, 3:RegRead=5,");
+    EXPECT_FALSE(Installed(folders[0]));
+    EXPECT_TRUE(Installed(folders[1]));
+    EXPECT_FALSE(Installed(folders[2]));
+    EXPECT_EQ(Record("WllDest1"), "<none>");
+    EXPECT_EQ(Record("WllDest3"), "<none>");
+}
+
+TEST_F(WordIntegration, TheResultIsTheLastTargetsCodeWhenNoneSucceeded) {
+    EXPECT_EQ(Integrate(Fixture("ver_word7.exe")).report,
+              "Ver=0007 1:RegRead=2, 2:RegRead=2, 3:RegRead=2,");
+    EXPECT_EQ(Integrate(Fixture("ver_word7.exe")).code, 2);
+    EXPECT_EQ(Record("WllDest1"), "<none>");
+
+    // Word 97: 1 and 2 fail (no such folder, no key), 3 succeeds: 0; then
+    // 1 and 2 succeed and 3 fails: 0 too.
+    std::string good = temp_.MakeFolder("good");
+    SetStartupPath(1, temp_.path() + "\\missing");
+    SetStartupPath(3, good);
+    Outcome o = Integrate(Fixture("ver_word97.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0008 1:Install=3, 2:RegRead=2, 3:Install=OK,");
+    EXPECT_EQ(Record("WllDest1"), temp_.path() + "\\missing") << "recorded all the same";
+    SetStartupPath(1, good);
+    SetStartupPath(2, good);
+    SetStartupPath(3, temp_.path() + "\\missing");
+    o = Integrate(Fixture("ver_word97.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0008 1:Install=OK, 2:Install=OK, 3:Install=3,");
+}
+
+TEST_F(WordIntegration, CopyFailuresCarryTheirStatusWords) {
+    std::string folder = temp_.MakeFolder("startup");
+    SetStartupPath(2, folder);
+    std::string held = temp_.WriteFile(std::string("startup\\") + kAddIn, "held");
+    {
+        qor::HeldFile open(held);
+        ASSERT_TRUE(open.ok());
+        EXPECT_EQ(Integrate(Fixture("ver_word97.exe")).report,
+                  "Ver=0008 1:RegRead=2, 2:Install=InUse20, 3:RegRead=2,");
+    }
+    DeleteFileA(held.c_str());
+    temp_.MakeFolder(std::string("startup\\") + kAddIn);  // a folder where the file goes: 5
+    Outcome o = Integrate(Fixture("ver_word97.exe"));
+    EXPECT_EQ(o.report, "Ver=0008 1:RegRead=2, 2:Install=NoAcc5, 3:RegRead=2,");
+    EXPECT_EQ(o.code, 2) << "the third target's code";
+}
+
+TEST_F(WordIntegration, StartupPathsAreUsedExactlyAsRead) {
+    std::string folder = temp_.MakeFolder("startup");
+    SetStartupPath(1, folder + "\\");  // trailing backslash: two in a row
+    SetStartupPath(2, folder);
+    SetStartupPath(3, folder);  // three targets, one folder
+    Outcome o = Integrate(Fixture("ver_word97.exe"));
+    EXPECT_EQ(o.report, "Ver=0008 1:Install=OK, 2:Install=OK, 3:Install=OK,");
+    EXPECT_TRUE(Installed(folder));
+    EXPECT_EQ(Record("WllDest1"), folder + "\\");
+    EXPECT_EQ(Record("WllDest2"), folder);
+    EXPECT_EQ(Record("WllDest3"), folder);
+}
+
+TEST_F(WordIntegration, OlderVersionsAndBadProgramPathsInstallNothing) {
+    SetStartupPath(2, temp_.MakeFolder("startup"));
+    struct {
+        const char *name;
+        std::string program;
+        LONG code;
+        std::string report;
+    } cases[] = {
+        {"Word 6", Fixture("ver_word6.exe"), 6000, "Ver=0006"},
+        {"a file without a version", Fixture("ver_none.exe"), 0, "Ver=0000"},
+        {"a missing file", Fixture("no_such_word.exe"), 0, "Ver=0000"},
+        {"an empty program path", "", 2, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome o = Integrate(c.program);
+        EXPECT_EQ(o.code, c.code);
+        EXPECT_EQ(o.report, c.report);
+    }
+    BSTR result = SysAllocStringByteLen("earlier", 7);
+    EXPECT_EQ(integrate_(nullptr, source_.c_str(), kAddIn, &result), 2);
+    EXPECT_EQ(qor::ResultBytes(result), "");
+    SysFreeString(result);
+    EXPECT_FALSE(Installed(temp_.path() + "\\startup"));
+    EXPECT_FALSE(qor::FileExists(source_ + "\\KM40.INI"));
+}
+
+TEST_F(WordIntegration, Word2000InstallsIntoTheUsersNamedStartupFolder) {
+    std::string app_data = UseAppData(temp_.MakeFolder("appdata"));
+    std::string word = temp_.MakeFolder("appdata\\Microsoft\\Word");
+    std::string startup = temp_.MakeFolder("appdata\\Microsoft\\Word\\STARTUP");
+    SetOffice(9, "Common\\General", "Startup", "STARTUP");
+    Outcome o = Integrate(Fixture("ver_word2000.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
+    EXPECT_TRUE(Installed(startup));
+    EXPECT_EQ(Record("WllDest"), startup);
+
+    // Word 2003 reads below 11.0; its folder of another name is missing: 3.
+    SetOffice(11, "Common\\General", "Startup", "Autostart");
+    o = Integrate(Fixture("ver_word2003.exe"));
+    EXPECT_EQ(o.code, 3);
+    EXPECT_EQ(o.report, "Ver=000B v11:Install=3,");
+    EXPECT_EQ(Record("WllDest"), word + "\\Autostart") << "recorded all the same";
+}
+
+TEST_F(WordIntegration, WithoutAUsableNameTheFileLandsInTheUsersWordFolder) {
+    UseAppData(temp_.MakeFolder("appdata"));
+    std::string word = temp_.MakeFolder("appdata\\Microsoft\\Word");
+    struct {
+        const char *name;
+        bool set;
+        std::string value;
+    } cases[] = {
+        {"no Startup value", false, ""},
+        {"a name of 60 characters does not fit its buffer", true, std::string(60, 's')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.set) SetOffice(9, "Common\\General", "Startup", c.value);
+        DeleteFileA((word + "\\" + kAddIn).c_str());
+        Outcome o = Integrate(Fixture("ver_word2000.exe"));
+        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
+        EXPECT_TRUE(Installed(word));
+        EXPECT_EQ(Record("WllDest"), word + "\\") << "ending in its backslash";
+    }
+    // 59 characters fit.
+    std::string named = temp_.MakeFolder("appdata\\Microsoft\\Word\\" + std::string(59, 's'));
+    SetOffice(9, "Common\\General", "Startup", std::string(59, 's'));
+    EXPECT_EQ(Integrate(Fixture("ver_word2000.exe")).code, 0);
+    EXPECT_TRUE(Installed(named));
+}
+
+TEST_F(WordIntegration, ANameThatWouldPass255CharactersIsLeftOut) {
+    // The user's Word folder (application data + "\Microsoft\Word") of 200
+    // characters: "\Startup" still fits, a name of 59 does not.
+    std::string app_data = UseAppData(qor::FolderOfLength(200 - 15));
+    std::string word = app_data + "\\Microsoft\\Word";
+    ASSERT_EQ(word.size(), 200u);
+    CreateDirectoryA((app_data + "\\Microsoft").c_str(), nullptr);
+    CreateDirectoryA(word.c_str(), nullptr);
+    SetOffice(10, "Common\\General", "Startup", std::string(59, 'n'));
+    Outcome o = Integrate(Fixture("ver_10.exe"));
+    EXPECT_EQ(o.report, "Ver=000A v10:Install=OK,");
+    EXPECT_TRUE(Installed(word));
+    EXPECT_EQ(Record("WllDest"), word + "\\");
+    DeleteFileA((word + "\\" + kAddIn).c_str());
+    RemoveDirectoryA(word.c_str());
+    RemoveDirectoryA((app_data + "\\Microsoft").c_str());
+}
+
+TEST_F(WordIntegration, WithoutAnAppDataFolderProgramDirIsTheFallback) {
+    UseAppData(temp_.path() + "\\no_such_app_data");
+    std::string program_dir = temp_.MakeFolder("office");
+    std::string startup = temp_.MakeFolder("office\\STARTUP");
+    SetOffice(9, "Common\\General", "Startup", "STARTUP");
+
+    Outcome o = Integrate(Fixture("ver_word2000.exe"));
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.report, "Ver=0009 v9:RegRead=2,");
+    EXPECT_EQ(Record("WllDest"), "<none>");
+
+    SetOffice(9, "Word\\Options", "PROGRAMDIR", program_dir);
+    o = Integrate(Fixture("ver_word2000.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
+    EXPECT_TRUE(Installed(startup));
+    EXPECT_EQ(Record("WllDest"), startup);
+
+    // A PROGRAMDIR of 255 characters leaves no room for the separator.
+    SetOffice(9, "Word\\Options", "PROGRAMDIR", "C:\\" + std::string(252, 'p'));
+    o = Integrate(Fixture("ver_word2000.exe"));
+    EXPECT_EQ(o.code, ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_EQ(o.report, "Ver=0009 v9:RegRead=CE,");
+}
+
+TEST_F(WordIntegration, Word10WithTheAddInHeldOpenIsInUse) {
+    UseAppData(temp_.MakeFolder("appdata"));
+    std::string startup = temp_.MakeFolder("appdata\\Microsoft\\Word\\STARTUP");
+    SetOffice(10, "Common\\General", "Startup", "STARTUP");
+    std::string held = temp_.WriteFile(std::string("appdata\\Microsoft\\Word\\STARTUP\\") + kAddIn,
+                                       "held");
+    Outcome o;
+    {
+        qor::HeldFile open(held);
+        ASSERT_TRUE(open.ok());
+        o = Integrate(Fixture("ver_10.exe"));
+    }
+    EXPECT_EQ(o.code, ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(o.report, "Ver=000A v10:Install=InUse20,");
+    EXPECT_EQ(Record("WllDest"), startup);
+}
+
+TEST_F(WordIntegration, ASourceFolderTooLongForItsSettingsFileIsRefused) {
+    std::string folder = temp_.MakeFolder("startup");
+    SetStartupPath(2, folder);
+    // 247 characters: "\KM40.INI" would take its path to 256.
+    std::string source = qor::FolderOfLength(247);
+    std::string file = source + "\\" + kAddIn;
+    std::ofstream(file) << "the add-in";
+    BSTR result = nullptr;
+    EXPECT_EQ(integrate_(Fixture("ver_word97.exe").c_str(), source.c_str(), kAddIn, &result), 2);
+    EXPECT_EQ(qor::ResultBytes(result), "Ver=0008 1:RegRead=2, 2:Install=CE, 3:RegRead=2,");
+    SysFreeString(result);
+    EXPECT_FALSE(Installed(folder));
+    DeleteFileA(file.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// The add-in installed into Lotus Word Pro: the script copied into the
+// scripts folder that the prefix's registry names, the application entered
+// in the AutoApplication list.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/library.h"
+#include "support/registry.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using IntegrateWordProFn = LONG(__stdcall *)(LPCSTR, LPCSTR, LPCSTR, LPCSTR, BSTR *);
+
+const char kRelease[] = "Software\\Lotus\\WordPro\\97.0";
+const char kInstalledPaths[] = "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths";
+const char kAutoApplication[] = "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\AutoApplication";
+const char kApplication[] = "QORAPP.SMA";
+const char kScript[] = "QORSCRIPT.LSS";
+const char kIcons[] = "C:\\Lotus\\WordPro\\icons";
+
+std::string Fixture(const char *name) {
+    return qor::BesideProgram((std::string("fixtures\\") + name).c_str());
+}
+
+struct Value {
+    DWORD type;
+    std::string data;
+};
+
+struct Outcome {
+    LONG code;
+    std::string report;
+};
+
+class WordPro : public ::testing::Test {
+  public:  // the case tables prepare through it
+    void SetUp() override {
+        integrate_ = qor::ExportAs<IntegrateWordProFn>("QorIntegrateLotusWordPro");
+        ASSERT_NE(integrate_, nullptr);
+        ASSERT_FALSE(lotus_.existed_before());
+        source_ = temp_.MakeFolder("source");
+        scripts_ = temp_.MakeFolder("scripts");
+        temp_.WriteFile(std::string("source\\") + kScript, "the script");
+        temp_.WriteFile(std::string("source\\") + kApplication, "the application");
+        application_ = source_ + "\\" + kApplication;
+        qor::WarmHandleCaches(temp_.path());
+    }
+    // Word Pro's settings as an installation leaves them.
+    void InstallWordPro() {
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR",
+                                       scripts_ + "\\"),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", kIcons),
+                  ERROR_SUCCESS);
+    }
+    Outcome Integrate(const std::string &program = Fixture("ver_wordpro9.exe"),
+                      const std::string *source = nullptr) {
+        DWORD handles = qor::HandleCount();
+        BSTR result = SysAllocStringByteLen("earlier", 7);
+        LONG code = integrate_(program.c_str(), (source ? *source : source_).c_str(),
+                               kApplication, kScript, &result);
+        EXPECT_EQ(qor::HandleCount(), handles) << "a key left open";
+        std::string report = qor::ResultBytes(result);
+        SysFreeString(result);
+        return {code, report};
+    }
+    void SetListValue(const std::string &name, DWORD type, const std::string &data) {
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kAutoApplication, &k), ERROR_SUCCESS);
+        RegSetValueExA(k, name.c_str(), 0, type, reinterpret_cast<const BYTE *>(data.data()),
+                       DWORD(data.size()));
+        RegCloseKey(k);
+    }
+    void SetListText(const std::string &name, const std::string &text) {
+        SetListValue(name, REG_SZ, text + '\0');
+    }
+    // Every value of the list, by name.
+    std::map<std::string, Value> List() const {
+        std::map<std::string, Value> values;
+        HKEY k;
+        if (RegOpenKeyA(HKEY_CURRENT_USER, kAutoApplication, &k) != ERROR_SUCCESS) return values;
+        for (DWORD i = 0;; i++) {
+            char name[300];
+            BYTE data[1024];
+            DWORD name_size = sizeof name, data_size = sizeof data, type;
+            if (RegEnumValueA(k, i, name, &name_size, nullptr, &type, data, &data_size) !=
+                ERROR_SUCCESS)
+                break;
+            values[name] = {type, std::string(reinterpret_cast<char *>(data), data_size)};
+        }
+        RegCloseKey(k);
+        return values;
+    }
+    bool ListExists() const {
+        HKEY k;
+        if (RegOpenKeyA(HKEY_CURRENT_USER, kAutoApplication, &k) != ERROR_SUCCESS) return false;
+        RegCloseKey(k);
+        return true;
+    }
+    bool ScriptCopied() const {
+        return qor::ReadFileText(scripts_ + "\\" + kScript) == "the script";
+    }
+
+    qor::ScopedKey lotus_{HKEY_CURRENT_USER, "Software\\Lotus"};
+    qor::TempFolder temp_;
+    std::string source_, scripts_, application_;
+    IntegrateWordProFn integrate_ = nullptr;
+};
+
+const std::string kIconEntry = std::string(" IconDir=") + kIcons;
+
+TEST_F(WordPro, AFirstRegistrationCopiesTheScriptAndEntersAppl0) {
+    InstallWordPro();
+    Outcome o = Integrate();
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009" + kIconEntry);
+    EXPECT_TRUE(ScriptCopied());
+    std::map<std::string, Value> list = List();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list["Appl0"].type, DWORD(REG_SZ));
+    EXPECT_EQ(list["Appl0"].data, application_ + '\0') << "stored with its terminator";
+
+    // Again: the same report, no second entry.
+    o = Integrate();
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009" + kIconEntry);
+    EXPECT_EQ(List().size(), 1u);
+}
+
+TEST_F(WordPro, AnApplicationPathListedInAnotherLetterCaseIsNotEnteredAgain) {
+    InstallWordPro();
+    std::string other_case = application_;
+    for (char &c : other_case) c = char(islower(c) ? toupper(c) : tolower(c));
+    SetListText("MyTool", other_case);
+    Outcome o = Integrate();
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009" + kIconEntry);
+    EXPECT_EQ(List().size(), 1u);
+}
+
+TEST_F(WordPro, WholeReportsOfEachStage) {
+    struct {
+        const char *name;
+        void (*prepare)(WordPro *);
+        std::string program;
+        LONG code;
+        std::string report;
+    } cases[] = {
+        {"no WordPro key", [](WordPro *) {}, Fixture("ver_wordpro9.exe"), 2, "Ver=0009 Err=2-2,"},
+        {"no 97.0", [](WordPro *) {
+             qor::SetRegistryText(HKEY_CURRENT_USER, "Software\\Lotus\\WordPro\\96.0", "", "");
+         }, Fixture("ver_wordpro9.exe"), 3, "Ver=0009 Err=3-2,"},
+        {"no InstalledPaths", [](WordPro *) {
+             qor::SetRegistryText(HKEY_CURRENT_USER, kRelease, "", "");
+         }, Fixture("ver_wordpro9.exe"), 4, "Ver=0009 Err=4-2,"},
+        {"no LWPSCRIPTSDIR", [](WordPro *) {
+             qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", kIcons);
+         }, Fixture("ver_wordpro9.exe"), 6, "Ver=0009 Err=6-0,"},
+        {"a version of 10", [](WordPro *t) { t->InstallWordPro(); }, Fixture("ver_wordpro10.exe"),
+         0, "Ver=000A" + kIconEntry},
+        {"a program without a version", [](WordPro *t) { t->InstallWordPro(); },
+         Fixture("ver_none.exe"), 0, "Ver=0000" + kIconEntry},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Lotus");
+        c.prepare(this);
+        Outcome o = Integrate(c.program);
+        EXPECT_EQ(o.code, c.code);
+        EXPECT_EQ(o.report, c.report);
+    }
+}
+
+TEST_F(WordPro, AScriptsFolderThatIsNotREG_SZStopsAt6) {
+    InstallWordPro();
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, kInstalledPaths, &k), ERROR_SUCCESS);
+    std::string folder = scripts_ + "\\";
+    RegSetValueExA(k, "LWPSCRIPTSDIR", 0, REG_EXPAND_SZ,
+                   reinterpret_cast<const BYTE *>(folder.c_str()), DWORD(folder.size() + 1));
+    RegCloseKey(k);
+    Outcome o = Integrate();
+    EXPECT_EQ(o.code, 6);
+    EXPECT_EQ(o.report, "Ver=0009 Err=6-0,");
+    EXPECT_FALSE(ScriptCopied());
+}
+
+TEST_F(WordPro, AFailedCopyStopsAt7WithoutTheIconFolder) {
+    InstallWordPro();
+    DeleteFileA((source_ + "\\" + kScript).c_str());
+    Outcome o = Integrate();
+    EXPECT_EQ(o.code, 7);
+    EXPECT_EQ(o.report, "Ver=0009 Err=7-0,");
+    EXPECT_FALSE(ListExists());
+}
+
+TEST_F(WordPro, AMissingIconFolderStopsAt8AfterTheCopy) {
+    InstallWordPro();
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, kInstalledPaths, &k), ERROR_SUCCESS);
+    RegDeleteValueA(k, "LWPICONDIR");
+    RegCloseKey(k);
+    Outcome o = Integrate();
+    EXPECT_EQ(o.code, 8);
+    EXPECT_EQ(o.report, "Ver=0009 Err=8-0,");
+    EXPECT_TRUE(ScriptCopied());
+    EXPECT_FALSE(ListExists()) << "the list is untouched";
+}
+
+TEST_F(WordPro, AValueNameOf50CharactersStopsTheEnumerationAt10) {
+    InstallWordPro();
+    SetListText(std::string(50, 'v'), "C:\\other.sma");
+    Outcome o = Integrate();
+    EXPECT_EQ(o.code, 10);
+    EXPECT_EQ(o.report, "Ver=0009" + kIconEntry + " Err=10-EA,");
+    EXPECT_EQ(List().size(), 1u);
+    // 49 characters fit.
+    RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
+    SetListText(std::string(49, 'v'), "C:\\other.sma");
+    EXPECT_EQ(Integrate().code, 0);
+    // Data past the 256 bytes of the buffer stops it too.
+    RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
+    SetListText("Big", std::string(300, 'd'));
+    EXPECT_EQ(Integrate().report, "Ver=0009" + kIconEntry + " Err=10-EA,");
+}
+
+TEST_F(WordPro, TheNewEntryIsNumberedOneAboveTheGreatestAppl) {
+    InstallWordPro();
+    const std::string dword("\x09\0\0\0", 4);
+    struct {
+        const char *name;
+        std::vector<std::pair<std::string, Value>> values;
+        std::string expected;
+    } cases[] = {
+        {"Appl1 and Appl3", {{"Appl1", {REG_SZ, "a"}}, {"Appl3", {REG_SZ, "b"}}}, "Appl4"},
+        {"upper case counts", {{"APPL7", {REG_SZ, "a"}}}, "Appl8"},
+        {"a bare Appl counts 0", {{"Appl", {REG_SZ, "a"}}}, "Appl1"},
+        {"Application counts 0", {{"Application", {REG_SZ, "a"}}}, "Appl1"},
+        {"white space before the number", {{"Appl 12", {REG_SZ, "a"}}}, "Appl13"},
+        {"a negative number", {{"Appl-5", {REG_SZ, "a"}}}, "Appl0"},
+        {"not REG_SZ: passed over", {{"Appl9", {REG_DWORD, dword}}}, "Appl0"},
+        {"passed over beside others", {{"Appl2", {REG_SZ, "a"}}, {"Appl9", {REG_DWORD, dword}}},
+         "Appl3"},
+        {"other names do not count", {{"Tool12", {REG_SZ, "a"}}}, "Appl0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
+        for (const auto &v : c.values)
+            SetListValue(v.first, v.second.type,
+                         v.second.type == REG_SZ ? v.second.data + '\0' : v.second.data);
+        EXPECT_EQ(Integrate().code, 0);
+        std::map<std::string, Value> list = List();
+        EXPECT_EQ(list.size(), c.values.size() + 1);
+        ASSERT_EQ(list.count(c.expected), 1u);
+        EXPECT_EQ(list[c.expected].data, application_ + '\0');
+    }
+    // No number above the greatest one to take.
+    RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
+    SetListText("Appl2147483647", "a");
+    EXPECT_EQ(Integrate().report, "Ver=0009" + kIconEntry + " Err=10-D,");
+}
+
+TEST_F(WordPro, AListOfThousandsOfValuesIsReadToTheEnd) {
+    InstallWordPro();
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kAutoApplication, &k), ERROR_SUCCESS);
+    for (int i = 0; i < 3000; i++) {
+        std::string name = "Appl" + std::to_string(i), data = "C:\\tools\\t" + std::to_string(i);
+        RegSetValueExA(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(data.c_str()),
+                       DWORD(data.size() + 1));
+    }
+    RegCloseKey(k);
+    EXPECT_EQ(Integrate().code, 0);
+    std::map<std::string, Value> list = List();
+    EXPECT_EQ(list.size(), 3001u);
+    EXPECT_EQ(list["Appl3000"].data, application_ + '\0');
+}
+
+TEST_F(WordPro, PathsAreJoinedByTheirOwnRules) {
+    InstallWordPro();
+    // A source folder with its backslash gets no second one.
+    std::string with_backslash = source_ + "\\";
+    EXPECT_EQ(Integrate(Fixture("ver_wordpro9.exe"), &with_backslash).code, 0);
+    EXPECT_EQ(List()["Appl0"].data, application_ + '\0');
+
+    // A scripts folder without one: the name is joined straight to it, so
+    // the script lands beside the folder, its name prefixed by the folder's.
+    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR", scripts_),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Integrate().code, 0);
+    EXPECT_EQ(qor::ReadFileText(scripts_ + kScript), "the script");
+}
+
+TEST_F(WordPro, PathsPast255CharactersAreRefused) {
+    InstallWordPro();
+    // Source folder of 250: the script's and the application's paths pass 255.
+    std::string long_source = qor::FolderOfLength(250);
+    Outcome o = Integrate(Fixture("ver_wordpro9.exe"), &long_source);
+    EXPECT_EQ(o.code, 7);
+    EXPECT_EQ(o.report, "Ver=0009 Err=7-0,");
+    // A scripts folder that takes the destination past 255.
+    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR",
+                                   "C:\\" + std::string(245, 's') + "\\"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Integrate().code, 7);
+}
+
+TEST_F(WordPro, AnApplicationPathPast255CharactersStopsAt10) {
+    InstallWordPro();
+    std::string source = qor::FolderOfLength(250);
+    std::string script = source + "\\s";
+    std::ofstream(script) << "the script";
+    BSTR result = nullptr;
+    // A one-letter script fits (252), the application's path does not (261).
+    EXPECT_EQ(integrate_(Fixture("ver_wordpro9.exe").c_str(), source.c_str(), kApplication, "s",
+                         &result),
+              10);
+    EXPECT_EQ(qor::ResultBytes(result), "Ver=0009" + kIconEntry + " Err=10-CE,");
+    SysFreeString(result);
+    EXPECT_TRUE(List().empty());
+    DeleteFileA(script.c_str());
+    DeleteFileA((scripts_ + "\\s").c_str());
+}
+
+TEST_F(WordPro, AnIconFolderThatWouldCrowdTheReportIsLeftOut) {
+    InstallWordPro();
+    const std::string icons = "C:\\" + std::string(240, 'i');
+    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", icons),
+              ERROR_SUCCESS);
+    SetListText(std::string(50, 'v'), "C:\\other.sma");
+    Outcome o = Integrate();
+    EXPECT_EQ(o.code, 10);
+    EXPECT_EQ(o.report, "Ver=0009 Err=10-EA,") << "whole entries only, the error kept";
+}
+
+TEST_F(WordPro, AnEmptyProgramPathDoesNothing) {
+    InstallWordPro();
+    EXPECT_EQ(Integrate("").code, 1);
+    EXPECT_EQ(Integrate("").report, "");
+    BSTR result = nullptr;
+    EXPECT_EQ(integrate_(nullptr, nullptr, nullptr, nullptr, &result), 1);
+    SysFreeString(result);
+    EXPECT_FALSE(ScriptCopied());
+    EXPECT_FALSE(ListExists());
+}
+
+TEST_F(WordPro, AnEmptySourceFolderNamesFilesOfTheCurrentFolder) {
+    InstallWordPro();
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    SetCurrentDirectoryA(source_.c_str());
+    const std::string empty;
+    Outcome o = Integrate(Fixture("ver_wordpro9.exe"), &empty);
+    SetCurrentDirectoryA(current);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_TRUE(ScriptCopied());
+    EXPECT_EQ(List()["Appl0"].data, std::string(kApplication) + '\0');
+}
+
+}  // namespace
