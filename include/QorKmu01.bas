@@ -1,0 +1,55 @@
+Attribute VB_Name = "QorKmu01"
+' QorKmu01.dll: declarations for Visual Basic.
+'
+' Text arguments are passed ByVal As String (ANSI). The result string is the
+' last parameter, ByRef As String: the DLL frees what it holds and stores a
+' new string of the text's ANSI bytes, empty after a failure. Capacities are
+' in bytes, As Long; a caller buffer is a String of that many characters,
+' e.g. Space$(256), read up to its first Chr$(0).
+' Every function returns a Long: 0 for success (QorGetTrueVersion: the
+' version number), else the code listed in QorKmu01.h.
+Option Explicit
+
+Public Declare Function QorCopyFile Lib "QorKmu01.dll" _
+    (ByVal fileName As String, ByVal sourceFolder As String, _
+     ByVal destinationFolder As String) As Long
+
+Public Declare Function QorGetTrueVersion Lib "QorKmu01.dll" _
+    (ByVal fileName As String) As Long
+
+Public Declare Function QorGetUserDataPath Lib "QorKmu01.dll" _
+    (ByRef result As String) As Long
+
+Public Declare Function QorGetUserDataPathA Lib "QorKmu01.dll" _
+    (ByVal buffer As String, ByVal capacity As Long) As Long
+
+Public Declare Function QorGetWindowsLanguage Lib "QorKmu01.dll" _
+    (ByRef result As String) As Long
+
+Public Declare Function QorIntegrateLotusWordPro Lib "QorKmu01.dll" _
+    (ByVal programPath As String, ByVal sourceFolder As String, _
+     ByVal applicationName As String, ByVal scriptName As String, _
+     ByRef result As String) As Long
+
+Public Declare Function QorIntegrateWord Lib "QorKmu01.dll" _
+    (ByVal wordPath As String, ByVal sourceFolder As String, _
+     ByVal fileName As String, ByRef result As String) As Long
+
+Public Declare Function QorLocateLotusWordPro Lib "QorKmu01.dll" _
+    (ByRef result As String) As Long
+
+Public Declare Function QorLocateWord Lib "QorKmu01.dll" _
+    (ByRef result As String) As Long
+
+Public Declare Function QorQueryClass Lib "QorKmu01.dll" _
+    (ByVal classPath As String, ByRef result As String) As Long
+
+Public Declare Function QorQueryClassA Lib "QorKmu01.dll" _
+    (ByVal classPath As String, ByVal buffer As String, _
+     ByVal capacity As Long) As Long
+
+Public Declare Function QorQueryTitleClass Lib "QorKmu01.dll" _
+    (ByVal title As String, ByVal classPath As String) As Long
+
+Public Declare Function QorSendPasteToClass Lib "QorKmu01.dll" _
+    (ByVal classPath As String) As Long

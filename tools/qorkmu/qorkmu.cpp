@@ -1,0 +1,316 @@
+// qorkmu: calls any export of QorKmu01.dll from the command line and prints
+// its result code and text.
+#include "qorkmu.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "QorKmu01.h"
+
+namespace qorkmu {
+
+std::string Bytes(BSTR s) {
+    if (s == nullptr) return std::string();
+    return std::string(reinterpret_cast<const char *>(s), SysStringByteLen(s));
+}
+
+std::string SystemMessage(LONG code) {
+    char text[512] = "";
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             DWORD(code), 0, text, sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == '.')) n--;
+    return std::string(text, n);
+}
+
+namespace {
+
+using Args = std::vector<const char *>;
+
+struct Command {
+    const char *name;
+    const char *arguments;
+    size_t min_args, max_args;
+    const char *summary;
+    const char *codes;
+    int (*run)(const Args &);
+};
+
+// A meaning for each step code of an export; pass-through codes get the
+// system's text.
+struct Meaning {
+    LONG code;
+    const char *text;
+};
+
+void PrintCode(const char *export_name, LONG code, const std::vector<Meaning> &steps,
+               bool win32_otherwise) {
+    std::string meaning;
+    for (const Meaning &m : steps)
+        if (m.code == code) meaning = m.text;
+    if (meaning.empty() && win32_otherwise && code != 0) {
+        std::string system = SystemMessage(code);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%lX", static_cast<unsigned long>(code));
+        meaning = (code < 0 ? std::string("HRESULT ") + hex : "Win32 error " + std::to_string(code)) +
+                  (system.empty() ? "" : ": " + system);
+    }
+    std::printf("%s = %ld%s%s%s\n", export_name, static_cast<long>(code),
+                meaning.empty() ? "" : " (", meaning.c_str(), meaning.empty() ? "" : ")");
+}
+
+void PrintText(const char *label, const std::string &text) {
+    std::printf("%s: \"%s\"\n", label, text.c_str());
+}
+
+int Status(LONG code) { return code == 0 ? kSucceeded : kFailed; }
+
+const std::vector<Meaning> kWindowCodes = {
+    {0, "found"},
+    {1, "the class path is empty or begins with a comma"},
+    {2, "no top-level window of that class (and title)"},
+    {3, "no descendant of that class"},
+};
+
+LONG ParseCapacity(const Args &a, size_t index, LONG fallback, bool *ok) {
+    *ok = true;
+    if (a.size() <= index) return fallback;
+    char *end = nullptr;
+    long value = std::strtol(a[index], &end, 10);
+    *ok = end != a[index] && *end == '\0';
+    return value;
+}
+
+// A caller buffer with room behind the capacity, which must stay untouched.
+int RunIntoBuffer(LONG capacity, LONG (*call)(char *, LONG, const Args &), const Args &a,
+                  const char *export_name, const std::vector<Meaning> &codes, bool win32) {
+    const size_t kSlack = 16;
+    size_t size = capacity > 0 ? size_t(capacity) : 0;
+    std::vector<char> buffer(size + kSlack, '\x5A');
+    LONG code = call(buffer.data(), capacity, a);
+    PrintCode(export_name, code, codes, win32);
+    const void *end = size > 0 ? std::memchr(buffer.data(), 0, size) : nullptr;
+    if (end != nullptr)
+        PrintText("buffer", std::string(buffer.data(), static_cast<const char *>(end) - buffer.data()));
+    else
+        std::printf("buffer: (not written)\n");
+    return Status(code);
+}
+
+int CopyFileCommand(const Args &a) {
+    LONG code = QorCopyFile(a[0], a[1], a[2]);
+    PrintCode("QorCopyFile", code, {{0, "copied"}}, true);
+    return Status(code);
+}
+
+int VersionCommand(const Args &a) {
+    LONG version = QorGetTrueVersion(a[0]);
+    std::printf("QorGetTrueVersion = %ld%s\n", static_cast<long>(version),
+                version == 0 ? " (no version number could be read)" : "");
+    return version != 0 ? kSucceeded : kFailed;
+}
+
+// An export whose text comes back as a result string.
+int PrintResult(const char *export_name, LONG code, BSTR result, const std::vector<Meaning> &codes,
+                bool win32, const char *label = "result") {
+    PrintCode(export_name, code, codes, win32);
+    PrintText(label, Bytes(result));
+    SysFreeString(result);
+    return Status(code);
+}
+
+int UserDataPathCommand(const Args &) {
+    BSTR result = nullptr;
+    LONG code = QorGetUserDataPath(&result);
+    return PrintResult("QorGetUserDataPath", code, result, {{0, "found"}}, true);
+}
+
+int UserDataPathACommand(const Args &a) {
+    bool ok;
+    LONG capacity = ParseCapacity(a, 0, 260, &ok);
+    if (!ok) return kUsage;
+    return RunIntoBuffer(
+        capacity, [](char *b, LONG c, const Args &) { return QorGetUserDataPathA(b, c); }, a,
+        "QorGetUserDataPathA", {{0, "done (a capacity under 256 leaves the buffer untouched)"}},
+        true);
+}
+
+int LanguageCommand(const Args &) {
+    BSTR result = nullptr;
+    LONG code = QorGetWindowsLanguage(&result);
+    return PrintResult("QorGetWindowsLanguage", code, result, {{0, "found"}}, true);
+}
+
+int IntegrateWordProCommand(const Args &a) {
+    BSTR result = nullptr;
+    LONG code = QorIntegrateLotusWordPro(a[0], a[1], a[2], a[3], &result);
+    return PrintResult("QorIntegrateLotusWordPro", code, result,
+              {{0, "the application is in the AutoApplication list"},
+               {1, "the program path is empty"},
+               {2, "no Software\\Lotus\\WordPro key"},
+               {3, "no 97.0 key"},
+               {4, "no lwpuser.ini\\InstalledPaths key"},
+               {6, "LWPSCRIPTSDIR missing or not REG_SZ"},
+               {7, "the script could not be copied"},
+               {8, "LWPICONDIR missing or not REG_SZ"},
+               {9, "the AutoApplication key could not be opened or created"},
+               {10, "the AutoApplication list could not be read or written"}},
+              false, "report");
+}
+
+int IntegrateWordCommand(const Args &a) {
+    BSTR result = nullptr;
+    LONG code = QorIntegrateWord(a[0], a[1], a[2], &result);
+    std::vector<Meaning> codes = {{0, "installed"}, {2, "empty program path, or Win32 error 2"}};
+    if (code >= 1000 && code % 1000 == 0 && code / 1000 < 7) {
+        static std::string unsupported;
+        unsupported = "Word version " + std::to_string(code / 1000) + ": nothing installed";
+        codes.push_back({code, unsupported.c_str()});
+    }
+    return PrintResult("QorIntegrateWord", code, result, codes, true, "report");
+}
+
+int LocateCommand(LONG (__stdcall *locate)(BSTR *), const char *name) {
+    BSTR result = nullptr;
+    LONG code = locate(&result);
+    std::string path = Bytes(result);
+    PrintCode(name, code,
+              {{0, path.empty() ? "no program is associated" : "found"},
+               {2, "the probe file could not be made in the temp folder"}},
+              false);
+    PrintText("result", path);
+    SysFreeString(result);
+    return code == 0 && !path.empty() ? kSucceeded : kFailed;
+}
+
+int LocateWordProCommand(const Args &) {
+    return LocateCommand(QorLocateLotusWordPro, "QorLocateLotusWordPro");
+}
+int LocateWordCommand(const Args &) { return LocateCommand(QorLocateWord, "QorLocateWord"); }
+
+int QueryClassCommand(const Args &a) {
+    BSTR result = nullptr;
+    LONG code = QorQueryClass(a[0], &result);
+    return PrintResult("QorQueryClass", code, result, kWindowCodes, false);
+}
+
+int QueryClassACommand(const Args &a) {
+    bool ok;
+    LONG capacity = ParseCapacity(a, 1, 256, &ok);
+    if (!ok) return kUsage;
+    return RunIntoBuffer(
+        capacity, [](char *b, LONG c, const Args &x) { return QorQueryClassA(x[0], b, c); }, a,
+        "QorQueryClassA", kWindowCodes, false);
+}
+
+int QueryTitleClassCommand(const Args &a) {
+    LONG code = QorQueryTitleClass(a[0], a[1]);
+    PrintCode("QorQueryTitleClass", code, kWindowCodes, false);
+    return Status(code);
+}
+
+int SendPasteCommand(const Args &a) {
+    LONG code = QorSendPasteToClass(a[0]);
+    PrintCode("QorSendPasteToClass", code,
+              {{0, "Ctrl+V posted"},
+               {1, "the class path is empty or begins with a comma"},
+               {2, "no top-level window of that class"},
+               {3, "the system refused to attach to the window's input"},
+               {4, "no target window"}},
+              false);
+    return Status(code);
+}
+
+int DoctorCommand(const Args &) { return RunDoctor(); }
+int RemoveWordCommand(const Args &a) { return RunRemoveWord(a[0], a[1]); }
+
+const Command kCommands[] = {
+    {"copy-file", "FILE SOURCE-FOLDER DESTINATION-FOLDER", 3, 3,
+     "copy SOURCE-FOLDER\\FILE to DESTINATION-FOLDER\\FILE (QorCopyFile)",
+     "0 copied; else the system's error code (2 no file, 3 no folder, 5 denied, 32 in use, "
+     "206 path too long)",
+     CopyFileCommand},
+    {"version", "PROGRAM", 1, 1, "major version of a program file (QorGetTrueVersion)",
+     "the number; 0 when none can be read", VersionCommand},
+    {"user-data-path", "", 0, 0, "the user's application-data folder (QorGetUserDataPath)",
+     "0 found; else the shell's HRESULT", UserDataPathCommand},
+    {"user-data-path-a", "[CAPACITY]", 0, 1,
+     "the same into a caller buffer of CAPACITY bytes, default 260 (QorGetUserDataPathA)",
+     "as user-data-path; under 256 returns 0 and writes nothing", UserDataPathACommand},
+    {"language", "", 0, 0, "language abbreviation of the Windows settings (QorGetWindowsLanguage)",
+     "0 found; else the registry's error code", LanguageCommand},
+    {"integrate-word-pro", "PROGRAM SOURCE-FOLDER APPLICATION-FILE SCRIPT-FILE", 4, 4,
+     "install the add-in into Lotus Word Pro (QorIntegrateLotusWordPro)",
+     "0 done; 1 empty program path; 2-4 a key is missing; 6-8 InstalledPaths; 9-10 the list",
+     IntegrateWordProCommand},
+    {"integrate-word", "PROGRAM SOURCE-FOLDER FILE", 3, 3,
+     "install the add-in into Word's startup folders (QorIntegrateWord)",
+     "0 installed; 2 empty program path; a Win32 error code; version x 1000 for older Words",
+     IntegrateWordCommand},
+    {"locate-word-pro", "", 0, 0, "the program that opens .lwp files (QorLocateLotusWordPro)",
+     "0 asked (empty: none associated); 2 no probe file in the temp folder",
+     LocateWordProCommand},
+    {"locate-word", "", 0, 0, "the program that opens .doc files (QorLocateWord)",
+     "as locate-word-pro", LocateWordCommand},
+    {"query-class", "CLASS-PATH", 1, 1, "text of the window a class path names (QorQueryClass)",
+     "0 found; 1 bad class path; 2 no such top-level window; 3 no such descendant",
+     QueryClassCommand},
+    {"query-class-a", "CLASS-PATH [CAPACITY]", 1, 2,
+     "the same into a caller buffer of CAPACITY bytes, default 256 (QorQueryClassA)",
+     "as query-class", QueryClassACommand},
+    {"query-title-class", "TITLE CLASS-PATH", 2, 2,
+     "whether the window and descendant exist; TITLE \"\" for any (QorQueryTitleClass)",
+     "as query-class", QueryTitleClassCommand},
+    {"send-paste", "CLASS-PATH", 1, 1, "post Ctrl+V to the window (QorSendPasteToClass)",
+     "0 posted; 1 bad class path; 2 no such window; 3 attach refused; 4 no target",
+     SendPasteCommand},
+    {"doctor", "", 0, 0, "report everything the library looks at here; changes nothing", "",
+     DoctorCommand},
+    {"remove-word", "SOURCE-FOLDER FILE", 2, 2,
+     "delete FILE from every folder recorded in SOURCE-FOLDER\\KM40.INI, and those records", "",
+     RemoveWordCommand},
+};
+
+void PrintHelp(FILE *to) {
+    std::fprintf(to, "usage: qorkmu COMMAND [ARGUMENT...]\n\ncommands:\n");
+    for (const Command &c : kCommands) {
+        std::fprintf(to, "  %s %s\n      %s\n", c.name, c.arguments, c.summary);
+        if (c.codes[0] != '\0') std::fprintf(to, "      result: %s\n", c.codes);
+    }
+    std::fprintf(to, "\nexit status: 0 the call succeeded, 1 it failed, 2 bad arguments\n");
+}
+
+void PrintUsage(const Command &c) {
+    std::fprintf(stderr, "usage: qorkmu %s %s\n  %s\n", c.name, c.arguments, c.summary);
+}
+
+}  // namespace
+}  // namespace qorkmu
+
+int main(int argc, char **argv) {
+    using namespace qorkmu;
+    if (argc < 2) {
+        PrintHelp(stderr);
+        return kUsage;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+        std::strcmp(argv[1], "help") == 0) {
+        PrintHelp(stdout);
+        return kSucceeded;
+    }
+    for (const Command &c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        Args args(argv + 2, argv + argc);
+        if (args.size() < c.min_args || args.size() > c.max_args) {
+            PrintUsage(c);
+            return kUsage;
+        }
+        int status = c.run(args);
+        if (status == kUsage) PrintUsage(c);
+        return status;
+    }
+    std::fprintf(stderr, "qorkmu: unknown command \"%s\" (qorkmu --help lists them)\n", argv[1]);
+    return kUsage;
+}

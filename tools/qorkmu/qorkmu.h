@@ -1,0 +1,27 @@
+// qorkmu: the command-line front end of QorKmu01.dll, for support staff.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+
+namespace qorkmu {
+
+// Exit statuses.
+constexpr int kSucceeded = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// The bytes of a result string.
+std::string Bytes(BSTR s);
+// The system's text for a Win32 error code, or "" when it has none.
+std::string SystemMessage(LONG code);
+
+// `qorkmu doctor`: what the library looks at on this machine, changing
+// nothing.
+int RunDoctor();
+// `qorkmu remove-word SOURCE-FOLDER FILE`.
+int RunRemoveWord(const char *source, const char *file);
+
+}  // namespace qorkmu

@@ -1,0 +1,71 @@
+// qorkmu remove-word: takes the add-in out of every folder that the Word
+// installers recorded in KM40.INI, and those records out of the file.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "qorkmu.h"
+
+namespace qorkmu {
+
+namespace {
+
+const char kSection[] = "Microsoft Word";
+const char *const kRecordKeys[] = {"WllDest", "WllDest1", "WllDest2", "WllDest3"};
+
+// A plain file name: no folder, no drive, no way up.
+bool IsPlainFileName(const char *name) {
+    return name[0] != '\0' && std::strpbrk(name, "\\/:") == nullptr &&
+           std::strstr(name, "..") == nullptr;
+}
+
+}  // namespace
+
+int RunRemoveWord(const char *source, const char *file) {
+    if (!IsPlainFileName(file)) {
+        std::fprintf(stderr, "qorkmu remove-word: \"%s\" is not a plain file name "
+                             "(no folder, drive or \"..\")\n", file);
+        return kUsage;
+    }
+    std::string ini = std::string(source) + "\\KM40.INI";
+    if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("could not read %s: %s\n", ini.c_str(), SystemMessage(LONG(GetLastError())).c_str());
+        return kFailed;
+    }
+    int records = 0, failures = 0;
+    for (const char *key : kRecordKeys) {
+        char folder[1024];
+        const char kAbsent[] = "\x01";
+        GetPrivateProfileStringA(kSection, key, kAbsent, folder, sizeof folder, ini.c_str());
+        if (std::strcmp(folder, kAbsent) == 0) continue;
+        records++;
+        size_t length = std::strlen(folder);
+        std::string path = std::string(folder) +
+                           (length > 0 && folder[length - 1] == '\\' ? "" : "\\") + file;
+        bool gone = DeleteFileA(path.c_str()) != 0;
+        DWORD error = gone ? 0 : GetLastError();
+        if (gone) {
+            std::printf("%s: deleted %s\n", key, path.c_str());
+        } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            std::printf("%s: %s was not there\n", key, path.c_str());
+            gone = true;
+        } else {
+            std::printf("%s: could not delete %s: %s (error %lu); record kept\n", key,
+                        path.c_str(), SystemMessage(LONG(error)).c_str(),
+                        static_cast<unsigned long>(error));
+            failures++;
+        }
+        if (gone) {
+            if (WritePrivateProfileStringA(kSection, key, nullptr, ini.c_str()))
+                std::printf("%s: record removed from %s\n", key, ini.c_str());
+            else {
+                std::printf("%s: could not remove the record from %s\n", key, ini.c_str());
+                failures++;
+            }
+        }
+    }
+    if (records == 0) std::printf("no destination records in %s\n", ini.c_str());
+    return failures == 0 ? kSucceeded : kFailed;
+}
+
+}  // namespace qorkmu
