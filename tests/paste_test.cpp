@@ -13,6 +13,7 @@
 #include "support/host_process.h"
 #include "support/key_log.h"
 #include "support/library.h"
+#include "support/registry.h"
 #include "support/window_tree.h"
 
 namespace {
@@ -300,6 +301,16 @@ TEST_F(Paste, ATargetTooSlowForTheFixedWaitsSeesControlUp) {
     EXPECT_EQ(paste_(path.c_str()), 0);
     ASSERT_TRUE(log_->WaitForKeys(4, kHandleTimeoutMs));
     EXPECT_GE(log_->data()->records[1].control, 0) << "Ctrl reads as up by then";
+}
+
+TEST_F(Paste, RepeatedPastesLeaveNoHandleAndNoAttach) {
+    MakeTree(ShownTree());
+    const std::string path = Cls("Top") + "," + Cls("Edit");
+    for (int i = 0; i < 5; i++) paste_(path.c_str());
+    DWORD handles = qor::HandleCount();
+    for (int i = 0; i < 200; i++) ASSERT_EQ(paste_(path.c_str()), 0);
+    EXPECT_EQ(qor::HandleCount(), handles);
+    EXPECT_FALSE(StillAttached(tree_->thread_id()));
 }
 
 TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAnotherProcess) {

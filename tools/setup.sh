@@ -12,4 +12,5 @@ apt-get install -y -q --no-install-recommends \
     ca-certificates cmake make ninja-build \
     g++-mingw-w64-i686 binutils-mingw-w64-i686 \
     wine wine32:i386 xvfb xauth \
-    googletest
+    googletest \
+    clang libclang-rt-14-dev
