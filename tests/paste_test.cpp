@@ -20,7 +20,7 @@ namespace {
 
 using qor::KeyLog;
 using qor::KeyLogData;
-using qor::WindowSpec;
+using qor::WindowPlan;
 using qor::WindowTree;
 using SendPasteFn = LONG(__stdcall *)(LPCSTR);
 
@@ -90,8 +90,8 @@ class Paste : public ::testing::Test {
         tree_.reset();
         qor::RecordInto(nullptr);
     }
-    void MakeTree(std::vector<WindowSpec> specs) {
-        tree_.reset(new WindowTree(std::move(specs), qor::RecordingWindowProc));
+    void MakeTree(std::vector<WindowPlan> plans) {
+        tree_.reset(new WindowTree(std::move(plans), qor::RecordingWindowProc));
         ASSERT_TRUE(tree_->ok());
         // Showing the windows moved the focus: only the calls count.
         SendMessageA(tree_->window(0), WM_NULL, 0, 0);
@@ -103,7 +103,7 @@ class Paste : public ::testing::Test {
     SendPasteFn paste_ = nullptr;
 };
 
-std::vector<WindowSpec> ShownTree() {
+std::vector<WindowPlan> ShownTree() {
     return {
         {Cls("Top"), -1, "top", true},      // 0
         {Cls("Pane"), 0, "pane"},           // 1
@@ -179,7 +179,7 @@ TEST_F(Paste, LeavesControlUpAndTheRestOfTheKeyboardStateAsRead) {
     }
 }
 
-std::vector<WindowSpec> HiddenTree() {
+std::vector<WindowPlan> HiddenTree() {
     return {
         {Cls("Hidden"), -1, "hidden top"},   // 0 not shown, so neither is any child
         {Cls("Pane"), 0, "pane"},            // 1

@@ -15,10 +15,10 @@
 
 int main(int argc, char **argv) {
     if (argc < 4 || (argc - 4) % 3 != 0) return 2;
-    std::vector<qor::WindowSpec> specs;
+    std::vector<qor::WindowPlan> plans;
     for (int i = 4; i < argc; i += 3) {
         bool shown = std::strchr(argv[i + 1], 's') != nullptr;
-        specs.push_back({argv[i], std::atoi(argv[i + 1]), argv[i + 2], shown});
+        plans.push_back({argv[i], std::atoi(argv[i + 1]), argv[i + 2], shown});
     }
     HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[1]);
     HANDLE quit = OpenEventA(SYNCHRONIZE, FALSE, argv[2]);
@@ -32,7 +32,7 @@ int main(int argc, char **argv) {
         qor::RecordInto(log->data());
         proc = qor::RecordingWindowProc;
     }
-    qor::WindowTree tree(specs, proc);
+    qor::WindowTree tree(plans, proc);
     if (!tree.ok()) return 4;
     SetEvent(ready);
     WaitForSingleObject(quit, 120000);

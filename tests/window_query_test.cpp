@@ -20,7 +20,7 @@
 namespace {
 
 using qor::GuardedBuffer;
-using qor::WindowSpec;
+using qor::WindowPlan;
 using qor::WindowTree;
 
 // Class names carry the process id: tests run in parallel processes on one
@@ -42,7 +42,7 @@ const std::string kLongText = std::string(200, 't') + std::string(100, 'u');
 
 // Depth-first creation order is the enumeration order: pane-1 and all below
 // it come before pane-2 and before edit-direct, which lies closer to the top.
-std::vector<WindowSpec> TreeSpecs() {
+std::vector<WindowPlan> TreePlans() {
     return {
         {Cls("Top"), -1, "top-title"},          // 0
         {Cls("Pane"), 0, "pane-1"},             // 1
@@ -67,7 +67,7 @@ std::vector<WindowSpec> TreeSpecs() {
 
 class WindowQuery : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { tree_ = new WindowTree(TreeSpecs()); }
+    static void SetUpTestSuite() { tree_ = new WindowTree(TreePlans()); }
     static void TearDownTestSuite() {
         delete tree_;
         tree_ = nullptr;

@@ -10,7 +10,7 @@ namespace {
 std::string Quoted(const std::string &s) { return "\"" + s + "\""; }
 }  // namespace
 
-HostProcess::HostProcess(const std::vector<WindowSpec> &specs, const std::string &key_log) {
+HostProcess::HostProcess(const std::vector<WindowPlan> &plans, const std::string &key_log) {
     static LONG counter = 0;
     std::string base = "QorHost" + std::to_string(GetCurrentProcessId()) + "_" +
                        std::to_string(InterlockedIncrement(&counter));
@@ -21,10 +21,10 @@ HostProcess::HostProcess(const std::vector<WindowSpec> &specs, const std::string
     std::string program = BesideProgram("window_host.exe");
     std::string command = Quoted(program) + " " + ready_name + " " + quit_name + " " +
                           (key_log.empty() ? "-" : key_log);
-    for (const WindowSpec &spec : specs)
-        command += " " + Quoted(spec.class_name) + " " +
-                   std::to_string(spec.parent) + (spec.shown ? "s" : "") + " " +
-                   Quoted(spec.text);
+    for (const WindowPlan &plan : plans)
+        command += " " + Quoted(plan.class_name) + " " +
+                   std::to_string(plan.parent) + (plan.shown ? "s" : "") + " " +
+                   Quoted(plan.text);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE,

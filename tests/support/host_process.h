@@ -13,7 +13,7 @@ namespace qor {
 class HostProcess {
   public:
     // With a key log name, the host's windows record into that log.
-    explicit HostProcess(const std::vector<WindowSpec> &specs,
+    explicit HostProcess(const std::vector<WindowPlan> &plans,
                          const std::string &key_log = std::string());
     ~HostProcess();  // tells the host to quit and waits for it
     HostProcess(const HostProcess &) = delete;

@@ -2,8 +2,8 @@
 
 namespace qor {
 
-WindowTree::WindowTree(std::vector<WindowSpec> specs, WNDPROC proc)
-    : specs_(std::move(specs)), proc_(proc), windows_(specs_.size()) {
+WindowTree::WindowTree(std::vector<WindowPlan> plans, WNDPROC proc)
+    : plans_(std::move(plans)), proc_(proc), windows_(plans_.size()) {
     ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     thread_ = CreateThread(nullptr, 0, Run, this, 0, &thread_id_);
     WaitForSingleObject(ready_, 30000);
@@ -21,25 +21,25 @@ DWORD WINAPI WindowTree::Run(void *param) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     bool ok = true;
 
-    for (size_t i = 0; i < self->specs_.size(); i++) {
-        const WindowSpec &spec = self->specs_[i];
+    for (size_t i = 0; i < self->plans_.size(); i++) {
+        const WindowPlan &plan = self->plans_[i];
         WNDCLASSA wc = {};
-        if (!GetClassInfoA(instance, spec.class_name.c_str(), &wc)) {
+        if (!GetClassInfoA(instance, plan.class_name.c_str(), &wc)) {
             wc = {};
             wc.lpfnWndProc = self->proc_;
             wc.hInstance = instance;
-            wc.lpszClassName = spec.class_name.c_str();
+            wc.lpszClassName = plan.class_name.c_str();
             if (!RegisterClassA(&wc)) ok = false;
         }
-        HWND parent = spec.parent < 0 ? nullptr : self->windows_[spec.parent];
-        DWORD style = spec.parent < 0 ? WS_OVERLAPPEDWINDOW : WS_CHILD | WS_VISIBLE;
-        self->windows_[i] = CreateWindowExA(0, spec.class_name.c_str(),
-                                            spec.text.c_str(), style, 0, 0, 600,
+        HWND parent = plan.parent < 0 ? nullptr : self->windows_[plan.parent];
+        DWORD style = plan.parent < 0 ? WS_OVERLAPPEDWINDOW : WS_CHILD | WS_VISIBLE;
+        self->windows_[i] = CreateWindowExA(0, plan.class_name.c_str(),
+                                            plan.text.c_str(), style, 0, 0, 600,
                                             100, parent, nullptr, instance, nullptr);
         if (self->windows_[i] == nullptr) ok = false;
     }
-    for (size_t i = 0; i < self->specs_.size(); i++)
-        if (self->specs_[i].parent < 0 && self->specs_[i].shown)
+    for (size_t i = 0; i < self->plans_.size(); i++)
+        if (self->plans_[i].parent < 0 && self->plans_[i].shown)
             ShowWindow(self->windows_[i], SW_SHOWNORMAL);
     // Make sure the queue exists before the creator may post WM_QUIT.
     MSG msg;
@@ -51,8 +51,8 @@ DWORD WINAPI WindowTree::Run(void *param) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    for (size_t i = self->specs_.size(); i-- > 0;)
-        if (self->specs_[i].parent < 0 && IsWindow(self->windows_[i]))
+    for (size_t i = self->plans_.size(); i-- > 0;)
+        if (self->plans_[i].parent < 0 && IsWindow(self->windows_[i]))
             DestroyWindow(self->windows_[i]);
     return 0;
 }

@@ -9,9 +9,9 @@
 
 namespace qor {
 
-struct WindowSpec {
+struct WindowPlan {
     std::string class_name;
-    int parent;        // index of an earlier spec; -1 for a top-level window
+    int parent;        // index of an earlier plan; -1 for a top-level window
     std::string text;
     bool shown = false;  // top-level windows only; children are always shown
 };
@@ -21,7 +21,7 @@ class WindowTree {
     // Creates the windows in order (registering each class that does not
     // exist yet, with proc as its window procedure; system classes such as
     // "Edit" are used as they are) and returns when all exist.
-    explicit WindowTree(std::vector<WindowSpec> specs,
+    explicit WindowTree(std::vector<WindowPlan> plans,
                         WNDPROC proc = DefWindowProcA);
     ~WindowTree();  // destroys the windows on their thread and joins it
     WindowTree(const WindowTree &) = delete;
@@ -34,7 +34,7 @@ class WindowTree {
   private:
     static DWORD WINAPI Run(void *self);
 
-    std::vector<WindowSpec> specs_;
+    std::vector<WindowPlan> plans_;
     WNDPROC proc_;
     std::vector<HWND> windows_;
     HANDLE ready_ = nullptr;

@@ -455,12 +455,12 @@ BOOL CALLBACK CountUpTo(HWND window, LPARAM param) {
 
 void LargeTreeCase(const Exports &x) {
     const int kDescendants = 10000;
-    std::vector<qor::WindowSpec> specs;
-    specs.push_back({"QorBenchBigTop", -1, "big"});
-    for (int i = 0; i < kDescendants - 1; i++) specs.push_back({"QorBenchBigItem", 0, ""});
-    specs.push_back({"QorBenchBigWanted", 0, "the last descendant"});
+    std::vector<qor::WindowPlan> plans;
+    plans.push_back({"QorBenchBigTop", -1, "big"});
+    for (int i = 0; i < kDescendants - 1; i++) plans.push_back({"QorBenchBigItem", 0, ""});
+    plans.push_back({"QorBenchBigWanted", 0, "the last descendant"});
     LONGLONG t0 = Ticks();
-    qor::WindowTree tree(specs);
+    qor::WindowTree tree(plans);
     double created = Microseconds(Ticks() - t0) / 1e6;
     if (!tree.ok()) {
         Note("QorQueryClass (10,000 windows): skipped, the tree was not made");
