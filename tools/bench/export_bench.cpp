@@ -252,6 +252,15 @@ HWND BareDescendant(HWND parent, const char *wanted) {
     return search.found;
 }
 
+// The window's text into a result string, as QorQueryClass hands it back.
+void BareTextResult(HWND window, BSTR *slot) {
+    char text[256];
+    text[0] = '\0';
+    int n = GetWindowTextA(window, text, sizeof text);
+    SysFreeString(*slot);
+    *slot = SysAllocStringByteLen(text, UINT(n));
+}
+
 // ------------------------------------------------------------------ cases
 
 void CopyFileCase(const Exports &x, const qor::TempFolder &temp) {
@@ -396,7 +405,6 @@ void QueryCases(const Exports &x) {
     Measure(
         "QorQueryClass", [&] { return x.query_class(kPath, &e); },
         [&] {
-            char text[256];
             BareEmpty(&b);
             HWND top = FindWindowA("QorBenchTop", nullptr);
             if (top == nullptr) return 2;
@@ -404,10 +412,7 @@ void QueryCases(const Exports &x) {
             if (pane == nullptr) return 3;
             HWND edit = BareDescendant(pane, "QorBenchEdit");
             if (edit == nullptr) return 3;
-            text[0] = '\0';
-            int n = GetWindowTextA(edit, text, sizeof text);
-            SysFreeString(b);
-            b = SysAllocStringByteLen(text, UINT(n));
+            BareTextResult(edit, &b);
             return 0;
         });
     Check("QorQueryClass bare", Bytes(b) == kText, Bytes(b));
@@ -484,16 +489,12 @@ void LargeTreeCase(const Exports &x) {
     Measure(
         "QorQueryClass (10,000 windows)", [&] { return x.query_class(kPath, &e); },
         [&] {
-            char text[256];
             BareEmpty(&b);
             HWND top = FindWindowA("QorBenchBigTop", nullptr);
             if (top == nullptr) return 2;
             HWND wanted = BareDescendant(top, "QorBenchBigWanted");
             if (wanted == nullptr) return 3;
-            text[0] = '\0';
-            int n = GetWindowTextA(wanted, text, sizeof text);
-            SysFreeString(b);
-            b = SysAllocStringByteLen(text, UINT(n));
+            BareTextResult(wanted, &b);
             return 0;
         });
     Check("QorQueryClass (10,000 windows) bare", Bytes(b) == "the last descendant", Bytes(b));
