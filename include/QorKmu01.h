@@ -16,11 +16,24 @@
  *    never writes more than capacity bytes, and never allocates for it.
  *
  * Result codes: 0 is success; small positive numbers name the step that
- * failed (per export, listed below); some exports pass a Win32 error code or
- * an HRESULT through unchanged.
+ * failed (per export, listed below: the same number means different things
+ * in different exports); some exports pass a Win32 error code or an HRESULT
+ * through unchanged. Every code an export makes itself has a name here.
  */
 #ifndef QORKMU01_H
 #define QORKMU01_H
+
+/* The version of the DLL that this header describes, as its version
+   resource states it: the numeric file and product version, and the text
+   of FileVersion and ProductVersion. */
+#define QORKMU01_VERSION_MAJOR    1
+#define QORKMU01_VERSION_MINOR    0
+#define QORKMU01_VERSION_BUILD    2
+#define QORKMU01_VERSION_REVISION 0
+#define QORKMU01_VERSION_TEXT     "1, 0, 2, 1"
+
+/* The resource compiler reads the version alone. */
+#ifndef RC_INVOKED
 
 #include <windows.h>
 #include <oleauto.h>
@@ -38,6 +51,30 @@ extern "C" {
 /* Result codes of QorSendPasteToClass beside QOR_OK, 1 and 2. */
 #define QOR_ATTACH_REFUSED   3 /* the system refused to attach to the target's input */
 #define QOR_NO_TARGET        4 /* no target window was left after the lookups */
+
+/* Result code of QorLocateWord and QorLocateLotusWordPro beside QOR_OK. */
+#define QOR_PROBE_FAILED     2 /* the probe file could not be made in the temp folder */
+
+/* Failure of QorGetUserDataPath and QorGetUserDataPathA beside the shell's
+   own HRESULTs: HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER), a folder
+   path too long for the library's 256-byte path buffers. */
+#define QOR_E_PATH_TOO_LONG  ((LONG)0x8007007AL)
+
+/* Result codes of QorIntegrateWord beside QOR_OK and Win32 error codes. */
+#define QOR_WORD_EMPTY_PROGRAM_PATH 2    /* the Word program path was empty */
+#define QOR_WORD_UNSUPPORTED_FACTOR 1000 /* a version below 7, times this */
+
+/* Steps of QorIntegrateLotusWordPro: the code returned and the step of the
+   report's error entry. */
+#define QOR_WORDPRO_EMPTY_PROGRAM_PATH  1  /* the program path was empty */
+#define QOR_WORDPRO_NO_WORDPRO_KEY      2  /* HKCU\Software\Lotus\WordPro */
+#define QOR_WORDPRO_NO_RELEASE_KEY      3  /* its subkey 97.0 */
+#define QOR_WORDPRO_NO_INSTALLED_PATHS  4  /* lwpuser.ini\InstalledPaths */
+#define QOR_WORDPRO_NO_SCRIPTS_FOLDER   6  /* LWPSCRIPTSDIR missing, not REG_SZ */
+#define QOR_WORDPRO_SCRIPT_NOT_COPIED   7  /* the script copy failed */
+#define QOR_WORDPRO_NO_ICON_FOLDER      8  /* LWPICONDIR missing, not REG_SZ */
+#define QOR_WORDPRO_NO_APPLICATION_LIST 9  /* lwpuser.ini\AutoApplication */
+#define QOR_WORDPRO_NOT_ENTERED         10 /* the list not read or not written */
 
 /*
  * Class paths name a window by class names alone: "Top", "Top,Child" or,
@@ -136,8 +173,8 @@ LONG __stdcall QorGetTrueVersion(LPCSTR fileName);
  *  Out: result  the user's application-data folder followed by one
  *               backslash; empty on failure.
  *  Returns 0, or the failure HRESULT of the shell's folder lookup as it
- *  came (E_FAIL when the folder has no file-system path, 0x8007007A when
- *  its path is longer than 254 characters).
+ *  came (E_FAIL when the folder has no file-system path,
+ *  QOR_E_PATH_TOO_LONG when its path is longer than 254 characters).
  */
 LONG __stdcall QorGetUserDataPath(BSTR *result);
 
@@ -156,9 +193,11 @@ LONG __stdcall QorGetUserDataPathA(LPSTR buffer, LONG capacity);
  *  Out: result  the language abbreviation of the user's Windows settings
  *               (profile entry intl/sLanguage, such as "enu"; "enu" when the
  *               entry is missing), at most 39 characters; empty on failure.
- *  When the entry is empty, the value sLanguage of HKEY_CURRENT_USER *  Control Panel\International is read instead. Returns 0, or the Win32
- *  error code of that registry read (2: no such value; 234: a value that
- *  is no terminated text of at most 39 characters).
+ *  When the entry is empty, the value sLanguage of
+ *  HKEY_CURRENT_USER\Control Panel\International is read instead.
+ *  Returns 0, or the Win32 error code of that registry read (2: no such
+ *  value; 234: a value that is no terminated text of at most 39
+ *  characters).
  */
 LONG __stdcall QorGetWindowsLanguage(BSTR *result);
 
@@ -171,18 +210,24 @@ LONG __stdcall QorGetWindowsLanguage(BSTR *result);
  *       scriptName       file of sourceFolder copied into Word Pro's scripts
  *                        folder.
  *  Out: result           the install report, "Ver=%04X" then " IconDir=%s"
- *                        (Word Pro's icon folder) and, on a failure from
- *                        step 2 on, " Err=%d-%X," (step, status); empty for 1.
+ *                        (Word Pro's icon folder, once it was read) and, on
+ *                        a failure from step 2 on, " Err=%d-%X," (step,
+ *                        status); empty for 1. Entries stand whole or not
+ *                        at all: the icon folder entry is left out when it
+ *                        would not fit in 255 characters, and, before an
+ *                        error entry, when it would leave less than the 17
+ *                        characters of the longest error entry.
  *  Works under HKEY_CURRENT_USER\Software\Lotus\WordPro\97.0. Enters
  *  the application's path as "Appl" + one above the greatest Appl number,
  *  unless a REG_SZ value of the list holds it already (in any letter case).
- *  Returns the step: 0 done (entered now or found); 1 empty program path;
- *  2 no Software\Lotus\WordPro; 3 no 97.0; 4 no lwpuser.ini\InstalledPaths;
- *  6 LWPSCRIPTSDIR missing or not REG_SZ; 7 the script copy failed (also for
- *  paths past 255 characters); 8 LWPICONDIR missing or not REG_SZ; 9 the
- *  AutoApplication key could not be opened or created; 10 its values could
- *  not be listed (EA: a name of 50 characters or more, or data past 256
- *  bytes) or written (CE: an application path past 255 characters).
+ *  Returns the step (QOR_WORDPRO_...): 0 done (entered now or found);
+ *  1 empty program path; 2 no Software\Lotus\WordPro; 3 no 97.0; 4 no
+ *  lwpuser.ini\InstalledPaths; 6 LWPSCRIPTSDIR missing or not REG_SZ; 7 the
+ *  script copy failed (also for paths past 255 characters); 8 LWPICONDIR
+ *  missing or not REG_SZ; 9 the AutoApplication key could not be opened or
+ *  created; 10 its values could not be listed (EA: a name of 50 characters
+ *  or more, or data past 256 bytes) or written (CE: an application path
+ *  past 255 characters).
  *  For 6 to 8 the status is that of closing InstalledPaths.
  */
 LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
@@ -199,15 +244,17 @@ LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
  *                     default user, the current user, new users), for Word
  *                     9 and later one entry " v<version>:"; each entry is
  *                     "Install=OK,", "Install=<InUse|NoAcc|><code>," or
- *                     "RegRead=<code>," (codes in hexadecimal). Empty for 2.
+ *                     "RegRead=<code>," (codes in hexadecimal). Empty for
+ *                     QOR_WORD_EMPTY_PROGRAM_PATH.
  *  Each installation that found its startup folder records it in section
  *  "Microsoft Word" of sourceFolder\KM40.INI ("WllDest1" to "WllDest3",
  *  or "WllDest").
- *  Returns 2 for an empty wordPath; for Word 7 and 97, 0 when any target was
- *  installed, else the third target's code; for Word 9 and later the
- *  installation's code (0, or the Win32 error code of the registry read or
- *  the copy); for any other version, the version times 1000 (0 for a file
- *  without a version), with nothing installed.
+ *  Returns QOR_WORD_EMPTY_PROGRAM_PATH (2) for an empty wordPath; for Word
+ *  7 and 97, 0 when any target was installed, else the third target's code;
+ *  for Word 9 and later the installation's code (0, or the Win32 error code
+ *  of the registry read or the copy); for any other version, the version
+ *  times QOR_WORD_UNSUPPORTED_FACTOR (0 for a file without a version), with
+ *  nothing installed.
  */
 LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fileName,
                                 BSTR *result);
@@ -219,8 +266,8 @@ LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fil
  *               path is longer than 255 characters.
  *  Asks the shell through an empty probe file in the temp folder
  *  (tmpqor$$..lwp, tmpqor$$..doc), deleted before the call returns; calls
- *  must not overlap. Returns 0, or 2 when the probe file cannot be created
- *  (result empty, nothing left on disk).
+ *  must not overlap. Returns 0, or QOR_PROBE_FAILED (2) when the probe file
+ *  cannot be created (result empty, nothing left on disk).
  */
 LONG __stdcall QorLocateLotusWordPro(BSTR *result);
 LONG __stdcall QorLocateWord(BSTR *result);
@@ -228,5 +275,7 @@ LONG __stdcall QorLocateWord(BSTR *result);
 #ifdef __cplusplus
 }
 #endif
+
+#endif /* RC_INVOKED */
 
 #endif /* QORKMU01_H */

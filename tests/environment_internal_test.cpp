@@ -7,12 +7,15 @@
 
 #include <string>
 
-#include "environment/environment.h"
-#include "frame/frame.h"
+#include "QorKmu01.h"
+#include "environment/program_location.h"
+#include "environment/user_folders.h"
 #include "support/paths.h"
 #include "support/registry.h"
 
 namespace {
+
+using qor::kTextCapacity;
 
 
 class WordStartup : public ::testing::Test {
@@ -26,15 +29,14 @@ class WordStartup : public ::testing::Test {
 
 TEST_F(WordStartup, IsTheAppDataFolderWithWordsStartupBelowIt) {
     char buffer[kTextCapacity];
-    EXPECT_EQ(GetWordUserStartupPath(nullptr, buffer), 0);
+    EXPECT_EQ(qor::GetWordUserStartupPath(nullptr, buffer), 0);
     EXPECT_EQ(std::string(buffer), qor::AppDataFolder() + "\\Microsoft\\Word\\Startup");
-    EXPECT_EQ(GetWordUserStartupPath(nullptr, nullptr), 0) << "a null buffer is accepted";
 }
 
 TEST_F(WordStartup, AFailureLeavesAnEmptyTextWhereTheOldOneStood) {
     UseAppData("C:\\qor_no_such_app_data");
     char buffer[kTextCapacity] = "an earlier text";
-    LONG code = GetWordUserStartupPath(nullptr, buffer);
+    LONG code = qor::GetWordUserStartupPath(nullptr, buffer);
     EXPECT_LT(code, 0) << "the lookup's HRESULT";
     EXPECT_EQ(buffer[0], '\0');
 }
@@ -43,16 +45,19 @@ TEST_F(WordStartup, APathTooLongForTheBufferIsRefused) {
     const std::string tail = "\\Microsoft\\Word\\Startup";  // 23 characters
     std::string fits = qor::FolderOfLength(kTextCapacity - 1 - tail.size());  // 232
     std::string over = qor::FolderOfLength(kTextCapacity - tail.size());     // 233
-    char buffer[kTextCapacity + 16];
-    memset(buffer, 0x5A, sizeof buffer);
+    struct {
+        char buffer[kTextCapacity];
+        char after[16];
+    } area;
+    memset(&area, 0x5A, sizeof area);
     UseAppData(fits);
-    EXPECT_EQ(GetWordUserStartupPath(nullptr, buffer), 0);
-    EXPECT_EQ(std::string(buffer), fits + tail);
+    EXPECT_EQ(qor::GetWordUserStartupPath(nullptr, area.buffer), 0);
+    EXPECT_EQ(std::string(area.buffer), fits + tail);
     UseAppData(over);
-    EXPECT_EQ(GetWordUserStartupPath(nullptr, buffer), QOR_E_PATH_TOO_LONG);
-    EXPECT_EQ(buffer[0], '\0');
-    for (size_t i = kTextCapacity; i < sizeof buffer; i++)
-        EXPECT_EQ(buffer[i], 0x5A) << "written past the buffer at " << i;
+    EXPECT_EQ(qor::GetWordUserStartupPath(nullptr, area.buffer), QOR_E_PATH_TOO_LONG);
+    EXPECT_EQ(area.buffer[0], '\0');
+    for (size_t i = 0; i < sizeof area.after; i++)
+        EXPECT_EQ(area.after[i], 0x5A) << "written past the buffer at " << i;
 }
 
 TEST(LocateAssociatedProgram, UsesAtMostFourCharactersOfTheExtension) {
@@ -64,11 +69,11 @@ TEST(LocateAssociatedProgram, UsesAtMostFourCharactersOfTheExtension) {
                                    "\"" + program + "\" \"%1\""),
               ERROR_SUCCESS);
     char result[kTextCapacity];
-    EXPECT_EQ(LocateAssociatedProgram(".docx", result), 0);
+    EXPECT_EQ(qor::LocateAssociatedProgram(".docx", result), 0);
     EXPECT_EQ(std::string(result), program) << "probed as tmpqor$$..doc";
-    EXPECT_EQ(LocateAssociatedProgram(".docxxxxxxxxxxxxxxxxxxx", result), 0);
+    EXPECT_EQ(qor::LocateAssociatedProgram(".docxxxxxxxxxxxxxxxxxxx", result), 0);
     EXPECT_EQ(std::string(result), program);
-    EXPECT_EQ(LocateAssociatedProgram(".do", result), 0);
+    EXPECT_EQ(qor::LocateAssociatedProgram(".do", result), 0);
     EXPECT_EQ(std::string(result), "") << "tmpqor$$..do has no association";
 }
 

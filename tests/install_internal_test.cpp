@@ -7,11 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "frame/frame.h"
-#include "install/install.h"
+#include "frame/capacities.h"
+#include "install/install_report.h"
+#include "install/registry_string.h"
 #include "support/registry.h"
 
 namespace {
+
+using qor::kTextCapacity;
+using qor::TextBuffer;
 
 const char kKey[] = "Software\\QorKmu01Test\\Read";
 
@@ -54,7 +58,8 @@ TEST(ReadRegistryString, LeavesATerminatedTextOrAnEmptyOne) {
         memset(area, 0x5A, sizeof area);
         char *buffer = area + 8;
         DWORD handles = qor::HandleCount();
-        EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, c.key, c.name, buffer, kCapacity),
+        EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, c.key, c.name,
+                                          TextBuffer::FromCaller(buffer, kCapacity)),
                   c.code);
         EXPECT_EQ(qor::HandleCount(), handles) << "the key is closed";
         EXPECT_EQ(std::string(buffer), c.text);
@@ -72,26 +77,48 @@ TEST(ReadRegistryString, UnterminatedTextIsEndedAtItsSize) {
     SetValue("short", REG_SZ, "abc");
     SetValue("full", REG_SZ, std::string(16, 'u'));
     char buffer[16];
-    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, kKey, "short", buffer, sizeof buffer), 0);
+    EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, kKey, "short", buffer), 0);
     EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, kKey, "full", buffer, sizeof buffer),
+    EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, kKey, "full", buffer),
               ERROR_MORE_DATA);
     EXPECT_STREQ(buffer, "");
 }
 
 TEST(InstallReport, EntriesStandWholeOrNotAtAll) {
-    char report[kTextCapacity + 8];
-    memset(report, 0x5A, sizeof report);
+    struct {
+        qor::InstallReport report;
+        char after[8];
+    } area;
+    memset(&area, 0x5A, sizeof area);
     std::string start(240, 'r');
-    memcpy(report, start.c_str(), start.size() + 1);
-    EXPECT_EQ(AppendReportEntry(report, " %s:Install=OK,", "2"), 0);  // 255 in all
-    EXPECT_EQ(std::string(report), start + " 2:Install=OK,");
-    EXPECT_NE(AppendReportEntry(report, " %s:Install=OK,", "3"), 0);
-    EXPECT_EQ(std::string(report), start + " 2:Install=OK,") << "unchanged";
-    for (size_t i = kTextCapacity; i < sizeof report; i++) EXPECT_EQ(report[i], 0x5A);
-    EXPECT_STREQ(CopyStatusWord(32), "InUse");
-    EXPECT_STREQ(CopyStatusWord(5), "NoAcc");
-    EXPECT_STREQ(CopyStatusWord(3), "");
+    memcpy(area.report, start.c_str(), start.size() + 1);
+    EXPECT_FALSE(qor::AppendReportEntry(area.report, " %s:Install=OK,", "2"));  // 255 in all
+    EXPECT_EQ(std::string(area.report), start + " 2:Install=OK,");
+    EXPECT_TRUE(qor::AppendReportEntry(area.report, " %s:Install=OK,", "3"));
+    EXPECT_EQ(std::string(area.report), start + " 2:Install=OK,") << "unchanged";
+    for (char c : area.after) EXPECT_EQ(c, 0x5A);
+}
+
+TEST(InstallReport, InstallEntriesNameTheCopyFailures) {
+    struct {
+        const char *label;
+        LONG code;
+        const char *entry;
+    } cases[] = {
+        {"1", 0, " 1:Install=OK,"},
+        {"2", ERROR_SHARING_VIOLATION, " 2:Install=InUse20,"},
+        {"3", ERROR_ACCESS_DENIED, " 3:Install=NoAcc5,"},
+        {"v9", ERROR_PATH_NOT_FOUND, " v9:Install=3,"},
+        {"v10", ERROR_FILENAME_EXCED_RANGE, " v10:Install=CE,"},
+    };
+    for (const auto &c : cases) {
+        qor::InstallReport report = "Ver=0008";
+        qor::AppendInstallEntry(report, c.label, c.code);
+        EXPECT_EQ(std::string(report), std::string("Ver=0008") + c.entry) << c.code;
+    }
+    qor::InstallReport report = "Ver=0009";
+    qor::AppendRegistryEntry(report, "v9", ERROR_FILE_NOT_FOUND);
+    EXPECT_STREQ(report, "Ver=0009 v9:RegRead=2,");
 }
 
 }  // namespace

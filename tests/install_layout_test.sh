@@ -52,6 +52,14 @@ done
 cat > "$work/caller.c" <<'C'
 #include <stdio.h>
 #include "QorKmu01.h"
+/* Every named code is a constant of C. */
+static const long codes[] = {
+    QOR_OK, QOR_BAD_CLASS_PATH, QOR_NO_TOP_WINDOW, QOR_NO_DESCENDANT, QOR_ATTACH_REFUSED,
+    QOR_NO_TARGET, QOR_PROBE_FAILED, QOR_E_PATH_TOO_LONG, QOR_WORD_EMPTY_PROGRAM_PATH,
+    QOR_WORD_UNSUPPORTED_FACTOR, QOR_WORDPRO_EMPTY_PROGRAM_PATH, QOR_WORDPRO_NO_WORDPRO_KEY,
+    QOR_WORDPRO_NO_RELEASE_KEY, QOR_WORDPRO_NO_INSTALLED_PATHS, QOR_WORDPRO_NO_SCRIPTS_FOLDER,
+    QOR_WORDPRO_SCRIPT_NOT_COPIED, QOR_WORDPRO_NO_ICON_FOLDER, QOR_WORDPRO_NO_APPLICATION_LIST,
+    QOR_WORDPRO_NOT_ENTERED};
 int main(void) {
     BSTR s = NULL;
     char path[MAX_PATH];
@@ -59,6 +67,9 @@ int main(void) {
     long version = QorGetTrueVersion(path);
     long code = QorQueryClass(",x", &s);
     printf("version %ld, code %ld, result %u bytes\n", version, code, SysStringByteLen(s));
+    printf("%s, %d codes, %d %d\n", QORKMU01_VERSION_TEXT, (int)(sizeof codes / sizeof codes[0]),
+           QorIntegrateWord("", "", "", &s) == QOR_WORD_EMPTY_PROGRAM_PATH,
+           QorIntegrateLotusWordPro("", "", "", "", &s) == QOR_WORDPRO_EMPTY_PROGRAM_PATH);
     SysFreeString(s);
     return 0;
 }
@@ -66,7 +77,8 @@ C
 i686-w64-mingw32-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
     -L "$work/kit/lib" -lQorKmu01 -loleaut32 -o "$work/kit/bin/caller.exe" || fail "caller does not build"
 ran=$(cd "$work/kit/bin" && wine caller.exe 2>/dev/null | tr -d '\r')
-[ "$ran" = "version 1, code 1, result 0 bytes" ] || fail "caller printed: $ran"
+[ "$ran" = "version 1, code 1, result 0 bytes
+1, 0, 2, 1, 19 codes, 1 1" ] || fail "caller printed: $ran"
 
 # The release archive: the same layout below a folder named for the version.
 (cd "$build" && cpack -B "$work/pack" >/dev/null)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QorKmu01.h"
 #include "support/library.h"
 
 namespace {
@@ -64,6 +65,33 @@ TEST(Module, FileStaysSmall) {
                                      GetFileExInfoStandard, &data));
     EXPECT_EQ(data.nFileSizeHigh, 0u);
     EXPECT_LT(data.nFileSizeLow, 64u * 1024) << "plain functions stay in tens of KiB";
+}
+
+// Nothing would run a constructor or a start-up routine: DllMain is the
+// entry point itself. So the file carries no writable data of its own, no
+// constructor or TLS callback tables, no unwind tables, and stays small.
+TEST(Module, CarriesNoStartUpCodeOrWritableDataOfItsOwn) {
+    IMAGE_NT_HEADERS32 *nt = NtHeaders();
+    IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; i++, section++) {
+        std::string name(reinterpret_cast<const char *>(section->Name),
+                         strnlen(reinterpret_cast<const char *>(section->Name),
+                                 IMAGE_SIZEOF_SHORT_NAME));
+        SCOPED_TRACE(name);
+        for (const char *forbidden : {".data", ".bss", ".CRT", ".tls", ".ctors", ".dtors",
+                                      ".eh_fram", ".pdata", ".xdata"})
+            EXPECT_NE(name, forbidden);
+        // The loader writes the import address table; GNU ld marks the
+        // resources writable, though nothing writes them.
+        if (name != ".idata" && name != ".rsrc") {
+            EXPECT_FALSE(section->Characteristics & IMAGE_SCN_MEM_WRITE);
+        }
+    }
+    EXPECT_EQ(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].Size, 0u);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(qor::BesideProgram("QorKmu01.dll").c_str(),
+                                     GetFileExInfoStandard, &data));
+    EXPECT_LE(data.nFileSizeLow, 24u * 1024);
 }
 
 TEST(Module, ExportTableHoldsExactlyTheNamesAtTheirOrdinals) {
@@ -217,6 +245,13 @@ TEST(Module, VersionResourceReadsBackThroughTheVersionApi) {
     EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
     EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(0, 2));
     EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
+
+    // The header's version is the resource's.
+    EXPECT_EQ(VersionText(block, "FileVersion"), QORKMU01_VERSION_TEXT);
+    EXPECT_EQ(fixed->dwFileVersionMS, DWORD(MAKELONG(QORKMU01_VERSION_MINOR,
+                                                     QORKMU01_VERSION_MAJOR)));
+    EXPECT_EQ(fixed->dwFileVersionLS, DWORD(MAKELONG(QORKMU01_VERSION_REVISION,
+                                                     QORKMU01_VERSION_BUILD)));
 }
 
 }  // namespace

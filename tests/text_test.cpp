@@ -6,10 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "frame/frame.h"
+#include "QorKmu01.h"
+#include "frame/bounded_text.h"
+#include "frame/registry_text.h"
+#include "frame/text_compare.h"
 #include "windows/class_path.h"
 
 namespace {
+
+using namespace qor;
+using Levels = ClassPathLevels;
 
 struct CopyCase {
     const char *name;
@@ -39,9 +45,9 @@ TEST(CopyBounded, CopiesCutsZeroFillsAndTerminates) {
         const int kGuard = 16;
         std::string area(kGuard + c.capacity + kGuard, '\xA5');
         char *dest = &area[kGuard];
-        int cut = CopyBounded(dest, c.source.c_str(), c.capacity, c.count);
+        bool cut = CopyBounded(TextBuffer::FromCaller(dest, size_t(c.capacity)), c.source.c_str(), c.count);
         EXPECT_EQ(std::string(dest), c.expected);
-        EXPECT_EQ(cut != 0, c.cut);
+        EXPECT_EQ(cut, c.cut);
         // Places up to n - 1 are zero behind the text; beyond them untouched.
         int n = c.count < 0 ? 1 : std::min<long long>(c.count + 1LL, c.capacity);
         for (int i = int(c.expected.size()); i < n; i++)
@@ -55,7 +61,7 @@ TEST(CopyBounded, CopiesCutsZeroFillsAndTerminates) {
 struct ParseCase {
     const char *name;
     std::string text;
-    int levels;
+    Levels levels;
     int code;
     std::string top, first, second;
 };
@@ -64,27 +70,27 @@ TEST(ParseClassPath, SplitsAtCommasAndCutsEachName) {
     const std::string n99(99, 'a'), n120(120, 'b');
     const std::string c98(98, 'c');
     const ParseCase cases[] = {
-        {"empty", "", kTwoDescendants, 1, "", "", ""},
-        {"leading comma", ",Pane", kTwoDescendants, 1, "", "", ""},
-        {"top only", "Top", kTwoDescendants, 0, "Top", "", ""},
-        {"top and one", "Top,Pane", kTwoDescendants, 0, "Top", "Pane", ""},
-        {"three levels", "Top,Pane,Edit", kTwoDescendants, 0, "Top", "Pane", "Edit"},
-        {"trailing first comma", "Top,", kTwoDescendants, 0, "Top", "", ""},
-        {"empty first, second given", "Top,,Edit", kTwoDescendants, 0, "Top", "", "Edit"},
-        {"trailing second comma", "Top,Pane,", kTwoDescendants, 0, "Top", "Pane", ""},
-        {"third comma stays in second", "T,A,B,C", kTwoDescendants, 0, "T", "A", "B,C"},
-        {"spaces kept", " T , P ", kTwoDescendants, 0, " T ", " P ", ""},
-        {"one level keeps commas", "T,A,B,C", kOneDescendant, 0, "T", "A,B,C", ""},
-        {"top cut to 99", n120, kTwoDescendants, 0, n120.substr(0, 99), "", ""},
-        {"top of 99", n99 + ",P", kTwoDescendants, 0, n99, "P", ""},
-        {"first cut to 99", "T," + n120, kTwoDescendants, 0, "T", n120.substr(0, 99), ""},
+        {"empty", "", Levels::kTwoDescendants, 1, "", "", ""},
+        {"leading comma", ",Pane", Levels::kTwoDescendants, 1, "", "", ""},
+        {"top only", "Top", Levels::kTwoDescendants, 0, "Top", "", ""},
+        {"top and one", "Top,Pane", Levels::kTwoDescendants, 0, "Top", "Pane", ""},
+        {"three levels", "Top,Pane,Edit", Levels::kTwoDescendants, 0, "Top", "Pane", "Edit"},
+        {"trailing first comma", "Top,", Levels::kTwoDescendants, 0, "Top", "", ""},
+        {"empty first, second given", "Top,,Edit", Levels::kTwoDescendants, 0, "Top", "", "Edit"},
+        {"trailing second comma", "Top,Pane,", Levels::kTwoDescendants, 0, "Top", "Pane", ""},
+        {"third comma stays in second", "T,A,B,C", Levels::kTwoDescendants, 0, "T", "A", "B,C"},
+        {"spaces kept", " T , P ", Levels::kTwoDescendants, 0, " T ", " P ", ""},
+        {"one level keeps commas", "T,A,B,C", Levels::kOneDescendant, 0, "T", "A,B,C", ""},
+        {"top cut to 99", n120, Levels::kTwoDescendants, 0, n120.substr(0, 99), "", ""},
+        {"top of 99", n99 + ",P", Levels::kTwoDescendants, 0, n99, "P", ""},
+        {"first cut to 99", "T," + n120, Levels::kTwoDescendants, 0, "T", n120.substr(0, 99), ""},
         // The second split happens inside the 99 characters after the first
         // comma: a second name beyond them is lost.
-        {"second comma past the cut", "T," + n99 + ",E", kTwoDescendants, 0, "T", n99, ""},
-        {"second name cut by the first", "T," + c98 + ",EDIT", kTwoDescendants, 0, "T", c98, ""},
-        {"second name partly inside", "T,P," + std::string(200, 'e'), kTwoDescendants, 0,
+        {"second comma past the cut", "T," + n99 + ",E", Levels::kTwoDescendants, 0, "T", n99, ""},
+        {"second name cut by the first", "T," + c98 + ",EDIT", Levels::kTwoDescendants, 0, "T", c98, ""},
+        {"second name partly inside", "T,P," + std::string(200, 'e'), Levels::kTwoDescendants, 0,
          "T", "P", std::string(97, 'e')},
-        {"thousands of characters", "T," + std::string(5000, ',') , kTwoDescendants, 0,
+        {"thousands of characters", "T," + std::string(5000, ',') , Levels::kTwoDescendants, 0,
          "T", "", std::string(98, ',')},
     };
     for (const ParseCase &c : cases) {
@@ -95,7 +101,7 @@ TEST(ParseClassPath, SplitsAtCommasAndCutsEachName) {
             unsigned char after[32];
         } area;
         std::memset(&area, 0xA5, sizeof area);
-        int code = ParseClassPath(c.text.c_str(), c.levels, &area.path);
+        LONG code = ParseClassPath(c.text.c_str(), c.levels, area.path);
         ASSERT_EQ(code, c.code);
         for (unsigned char b : area.before) EXPECT_EQ(b, 0xA5);
         for (unsigned char b : area.after) EXPECT_EQ(b, 0xA5);
@@ -127,7 +133,8 @@ TEST(AppendBounded, AppendsCountedTextAndReportsACut) {
         std::string area(8 + c.capacity + 8, '\xA5');
         char *dest = &area[8];
         memcpy(dest, c.start.c_str(), c.start.size() + 1);
-        EXPECT_EQ(AppendBounded(dest, c.capacity, c.text.c_str(), c.count) != 0, c.cut);
+        EXPECT_EQ(AppendBounded(TextBuffer::FromCaller(dest, size_t(c.capacity)), c.text.c_str(), c.count),
+                  c.cut);
         EXPECT_EQ(std::string(dest), c.expected);
         for (int i = 0; i < 8; i++) {
             EXPECT_EQ(area[i], '\xA5');
@@ -137,18 +144,22 @@ TEST(AppendBounded, AppendsCountedTextAndReportsACut) {
 }
 
 TEST(FormatBounded, FormatsAndReportsACut) {
-    char area[8 + 10 + 8];
-    memset(area, 0xA5, sizeof area);
-    char *dest = area + 8;
-    EXPECT_EQ(FormatBounded(dest, 10, "%04X%04X", 0x0407, 0x04E4), 0);
+    struct {
+        char before[8];
+        char dest[10];
+        char after[8];
+    } area;
+    memset(&area, 0xA5, sizeof area);
+    char *dest = area.dest;
+    EXPECT_FALSE(FormatBounded(area.dest, "%04X%04X", 0x0407, 0x04E4));
     EXPECT_STREQ(dest, "040704E4");
-    EXPECT_EQ(FormatBounded(dest, 10, "Ver=%04d!", 8), 0) << "exactly nine characters";
+    EXPECT_FALSE(FormatBounded(area.dest, "Ver=%04d!", 8)) << "exactly nine characters";
     EXPECT_STREQ(dest, "Ver=0008!");
-    EXPECT_NE(FormatBounded(dest, 10, "%s", "0123456789abc"), 0);
+    EXPECT_TRUE(FormatBounded(area.dest, "%s", "0123456789abc"));
     EXPECT_STREQ(dest, "012345678");
     for (int i = 0; i < 8; i++) {
-        EXPECT_EQ(area[i], '\xA5');
-        EXPECT_EQ(area[18 + i], '\xA5');
+        EXPECT_EQ(area.before[i], '\xA5');
+        EXPECT_EQ(area.after[i], '\xA5');
     }
 }
 
@@ -171,7 +182,7 @@ TEST(TerminateRegistryText, MakesATextWithinTheBufferOrRefuses) {
         char buffer[8 + 2];
         memset(buffer, 0x5A, sizeof buffer);
         memcpy(buffer, c.data.data(), c.data.size());
-        EXPECT_EQ(TerminateRegistryText(buffer, 8, c.size), c.code);
+        EXPECT_EQ(TerminateRegistryText(TextBuffer::FromCaller(buffer, 8), c.size), c.code);
         EXPECT_EQ(std::string(buffer), c.text);
         EXPECT_EQ(buffer[8], 0x5A);
         EXPECT_EQ(buffer[9], 0x5A);
@@ -205,8 +216,8 @@ TEST(EqualsIgnoringCase, FoldsOnlyTheLettersAToZ) {
 
 TEST(ParseClassPath, NullTextIsTheEmptyPath) {
     ClassPath path;
-    EXPECT_EQ(ParseClassPath(nullptr, kTwoDescendants, &path), 1);
-    EXPECT_EQ(ParseClassPath(nullptr, kOneDescendant, &path), 1);
+    EXPECT_EQ(ParseClassPath(nullptr, Levels::kTwoDescendants, path), QOR_BAD_CLASS_PATH);
+    EXPECT_EQ(ParseClassPath(nullptr, Levels::kOneDescendant, path), QOR_BAD_CLASS_PATH);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QorKmu01.h"
 #include "support/library.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
@@ -340,6 +341,33 @@ TEST_F(WordPro, AnIconFolderThatWouldCrowdTheReportIsLeftOut) {
     Outcome o = Integrate();
     EXPECT_EQ(o.code, 10);
     EXPECT_EQ(o.report, "Ver=0009 Err=10-EA,") << "whole entries only, the error kept";
+}
+
+TEST_F(WordPro, TheIconFolderEntryStandsWheneverTheReportHoldsIt) {
+    // "Ver=0009" and " IconDir=" take 17 of the 255 characters. On success
+    // the entry stands up to the last one; before an error entry it leaves
+    // room for the longest one, " Err=10-FFFFFFFF," (17).
+    struct {
+        size_t length;
+        bool error_after;
+        bool stands;
+    } cases[] = {
+        {221, false, true}, {222, false, true}, {238, false, true}, {239, false, false},
+        {221, true, true},  {222, true, false},
+    };
+    InstallWordPro();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.error_after ? " with an error" : ""));
+        const std::string icons = "C:\\" + std::string(c.length - 3, 'i');
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", icons),
+                  ERROR_SUCCESS);
+        RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
+        if (c.error_after) SetListText(std::string(50, 'v'), "C:\\other.sma");
+        Outcome o = Integrate();
+        EXPECT_EQ(o.code, c.error_after ? QOR_WORDPRO_NOT_ENTERED : QOR_OK);
+        const std::string entry = c.stands ? " IconDir=" + icons : "";
+        EXPECT_EQ(o.report, "Ver=0009" + entry + (c.error_after ? " Err=10-EA," : ""));
+    }
 }
 
 TEST_F(WordPro, AnEmptyProgramPathDoesNothing) {

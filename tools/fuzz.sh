@@ -27,7 +27,7 @@ if [ -n "$missing" ]; then
     apt-get install -y -q --no-install-recommends $missing
 fi
 
-cmake -S "$top/tests/fuzz" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang >/dev/null
+cmake -S "$top/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build"
 
 # Seeds, made once per corpus: class paths, numbers, a zero byte between two

@@ -1,4 +1,4 @@
-/* _vsnprintf for the fuzz build, forced into append_bounded.c with -include.
+/* _vsnprintf for the fuzz build, forced into bounded_text.cpp with -include.
    It keeps msvcrt's contract on top of vsnprintf: at most count characters,
    a terminator only when the text is shorter than count, and the result is
    the length when the text fits in count characters, -1 when it is longer.
@@ -26,7 +26,7 @@ static inline int QorFuzzVsnprintf(char *dest, size_t count, const char *format,
     va_end(measure);
     if (n < 0)
         return -1;
-    text = malloc((size_t)n + 1);
+    text = static_cast<char *>(malloc((size_t)n + 1));
     if (text == NULL)
         abort();
     vsnprintf(text, (size_t)n + 1, format, args);

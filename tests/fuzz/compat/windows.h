@@ -1,6 +1,6 @@
 /* Type shim for compiling the DLL's pure text routines natively (Linux,
    x86_64) in the fuzz build only. It names the Win32 types and constants
-   that src/frame/frame.h, include/QorKmu01.h and the text sources use, with
+   that include/QorKmu01.h and the text sources of src/ use, with
    the widths they have on the 32-bit target, and implements nothing. */
 #ifndef QOR_FUZZ_COMPAT_WINDOWS_H
 #define QOR_FUZZ_COMPAT_WINDOWS_H

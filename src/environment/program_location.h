@@ -1,0 +1,22 @@
+// The program that opens a kind of document, as the shell associates it.
+#ifndef QOR_ENVIRONMENT_PROGRAM_LOCATION_H
+#define QOR_ENVIRONMENT_PROGRAM_LOCATION_H
+
+#include <windows.h>
+
+#include "frame/capacities.h"
+
+namespace qor {
+
+// The full path of the program that the shell associates with extension
+// (at most its first 4 characters are used), found through an empty probe
+// file in the temp folder that exists only during the call. result
+// receives the path, or an empty text when no program is associated or its
+// path does not fit.
+// Returns 0, or QOR_PROBE_FAILED when the probe file cannot be created
+// (result untouched).
+LONG LocateAssociatedProgram(const char *extension, char (&result)[kTextCapacity]);
+
+}  // namespace qor
+
+#endif

@@ -1,0 +1,67 @@
+// The kinds of resource a call takes, each with its owner type.
+#ifndef QOR_FRAME_RESOURCES_H
+#define QOR_FRAME_RESOURCES_H
+
+#include <windows.h>
+#include <objbase.h>
+#include <shtypes.h>
+
+#include "frame/owner.h"
+
+namespace qor {
+
+struct RegistryKeyTraits {
+    using Handle = HKEY;
+    static constexpr HKEY None() { return nullptr; }
+    static LONG Release(HKEY key) { return RegCloseKey(key); }
+};
+using RegistryKey = Owner<RegistryKeyTraits>;
+
+// A block of the process heap.
+struct HeapBlockTraits {
+    using Handle = void *;
+    static constexpr void *None() { return nullptr; }
+    static LONG Release(void *block)
+    {
+        return HeapFree(GetProcessHeap(), 0, block) ? ERROR_SUCCESS : LONG(GetLastError());
+    }
+};
+using HeapBlock = Owner<HeapBlockTraits>;
+
+// The shell's item list, allocated with the task allocator.
+struct ItemListTraits {
+    using Handle = LPITEMIDLIST;
+    static constexpr LPITEMIDLIST None() { return nullptr; }
+    static LONG Release(LPITEMIDLIST items)
+    {
+        CoTaskMemFree(items);
+        return ERROR_SUCCESS;
+    }
+};
+using ItemList = Owner<ItemListTraits>;
+
+struct FileHandleTraits {
+    using Handle = HANDLE;
+    static HANDLE None() { return INVALID_HANDLE_VALUE; }
+    static LONG Release(HANDLE file)
+    {
+        return CloseHandle(file) ? ERROR_SUCCESS : LONG(GetLastError());
+    }
+};
+using FileHandle = Owner<FileHandleTraits>;
+
+// A file that exists only for the call: the path of one it created, deleted
+// when the owner goes. The path's buffer must outlive the owner.
+struct TransientFileTraits {
+    using Handle = const char *;
+    static constexpr const char *None() { return nullptr; }
+    static LONG Release(const char *path)
+    {
+        return DeleteFileA(path) ? ERROR_SUCCESS : LONG(GetLastError());
+    }
+};
+using TransientFile = Owner<TransientFileTraits>;
+
+}  // namespace qor
+
+#endif

@@ -1,0 +1,79 @@
+// The add-in installed into Word's startup folders for Word's version.
+#include "QorKmu01.h"
+
+#include "frame/bounded_text.h"
+#include "frame/result_string.h"
+#include "install/installers.h"
+
+namespace qor {
+namespace {
+
+constexpr LONG kFirstOfficeVersion = 9;
+
+struct OptionsTarget {
+    HKEY hive;
+    const char *word7_key;
+    const char *word97_key;
+    const char *marker;
+};
+
+// Word 7 and Word 97: the default user profile, the current user, the
+// settings for new users, always all three in this order. Returns 0 when
+// any target was installed, else the last one's code.
+LONG InstallForOptionsKeys(LONG version, const char *source, const char *name,
+                           InstallReport &report)
+{
+    // Built per call: the hives are no constants that the compiler folds,
+    // and nothing would run a constructor of a static table.
+    const OptionsTarget targets[] = {
+        {HKEY_USERS, ".Default\\Software\\Microsoft\\Word\\7.0\\Options",
+         ".Default\\Software\\Microsoft\\Office\\8.0\\Word\\Options", "1"},
+        {HKEY_CURRENT_USER, "Software\\Microsoft\\Word\\7.0\\Options",
+         "Software\\Microsoft\\Office\\8.0\\Word\\Options", "2"},
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
+         "Software\\Microsoft\\Office\\8.0\\New User Settings\\Word\\Options", "3"},
+    };
+    bool any_installed = false;
+    LONG code = 0;
+
+    for (const OptionsTarget &t : targets) {
+        code = InstallForOptionsKey(t.hive, version == 7 ? t.word7_key : t.word97_key, source,
+                                    name, report, t.marker);
+        any_installed |= code == 0;
+    }
+    return any_installed ? 0 : code;
+}
+
+}  // namespace
+}  // namespace qor
+
+using namespace qor;
+
+LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fileName,
+                                BSTR *result)
+{
+    InstallReport report;
+    LONG code;
+
+    SetResultString(result, nullptr, 0);
+    if (TextLength(wordPath) == 0)
+        return QOR_WORD_EMPTY_PROGRAM_PATH;
+    if (sourceFolder == nullptr)
+        sourceFolder = "";
+    if (fileName == nullptr)
+        fileName = "";
+
+    const LONG version = QorGetTrueVersion(wordPath);
+    FormatBounded(report, "Ver=%04lX", (unsigned long)version);
+    if (version == 7 || version == 8) {
+        code = InstallForOptionsKeys(version, sourceFolder, fileName, report);
+    } else if (version >= kFirstOfficeVersion) {
+        code = InstallForOfficeVersion(version, sourceFolder, fileName, report);
+    } else {
+        // Word 6 and older: the version tells the caller what was met. The
+        // product is taken without overflow for any number read.
+        code = LONG((unsigned long)version * QOR_WORD_UNSUPPORTED_FACTOR);
+    }
+    SetResultText(result, report);
+    return code;
+}

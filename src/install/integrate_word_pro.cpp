@@ -1,0 +1,191 @@
+// The add-in installed into Lotus Word Pro for the current user: the
+// script copied into its scripts folder, the application file entered in
+// its AutoApplication list.
+#include "QorKmu01.h"
+
+#include <limits.h>
+
+#include "frame/bounded_text.h"
+#include "frame/capacities.h"
+#include "frame/registry_text.h"
+#include "frame/resources.h"
+#include "frame/result_string.h"
+#include "frame/text_compare.h"
+#include "install/install_report.h"
+
+namespace qor {
+namespace {
+
+constexpr char kApplPrefix[] = "Appl";
+constexpr int kApplPrefixLength = sizeof kApplPrefix - 1;
+constexpr int kIconEntryPrefixLength = 9;  // " IconDir="
+// The longest error entry, " Err=10-FFFFFFFF,": an icon folder entry
+// before an error entry leaves room for it.
+constexpr int kErrorEntryLength = 17;
+
+// folder, "\" unless it ends in one (an empty folder gets none: the file
+// then lies in the current folder), then file. True when it passes the
+// buffer.
+bool JoinFolderAndFile(char (&path)[kTextCapacity], const char *folder, const char *file)
+{
+    const int length = TextLength(folder);
+
+    path[0] = '\0';
+    return AppendBounded(path, folder)
+        || (length > 0 && folder[length - 1] != '\\' && AppendBounded(path, "\\"))
+        || AppendBounded(path, file);
+}
+
+// A REG_SZ value of key as a terminated text.
+bool ReadText(HKEY key, const char *name, char (&data)[kTextCapacity])
+{
+    DWORD type = REG_NONE, size = sizeof data;
+
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(data), &size)
+            != ERROR_SUCCESS
+        || type != REG_SZ)
+        return false;
+    return TerminateRegistryText(data, size) == 0;
+}
+
+// Copies the script into the scripts folder and reads the icon folder.
+// Returns 0 or the step that failed.
+LONG CopyScriptAndReadIcons(HKEY installed, const char *source, const char *script,
+                            char (&icons)[kTextCapacity])
+{
+    char from[kTextCapacity];
+    char to[kTextCapacity];
+
+    if (!ReadText(installed, "LWPSCRIPTSDIR", to))
+        return QOR_WORDPRO_NO_SCRIPTS_FOLDER;
+    // The scripts folder is used as read: the name is joined straight to it.
+    if (JoinFolderAndFile(from, source, script) || AppendBounded(to, script)
+        || !CopyFileA(from, to, FALSE))
+        return QOR_WORDPRO_SCRIPT_NOT_COPIED;
+    if (!ReadText(installed, "LWPICONDIR", icons))
+        return QOR_WORDPRO_NO_ICON_FOLDER;
+    return 0;
+}
+
+// Enters path in the list unless a REG_SZ value holds it already (letter
+// case aside), as "Appl" + one above the greatest number of an Appl value.
+// Returns 0 or the error code of the enumeration or the write.
+LONG EnterApplication(HKEY list, const char *path)
+{
+    char name[kValueNameCapacity];
+    char data[kTextCapacity];
+    long highest = -1;
+
+    for (DWORD index = 0;; index++) {
+        DWORD name_size = sizeof name, data_size = sizeof data, type = REG_NONE;
+        const LONG code = RegEnumValueA(list, index, name, &name_size, nullptr, &type,
+                                        reinterpret_cast<BYTE *>(data), &data_size);
+        if (code == ERROR_NO_MORE_ITEMS)
+            break;
+        if (code != ERROR_SUCCESS)
+            return code;
+        if (type != REG_SZ)
+            continue;
+        if (TerminateRegistryText(data, data_size) == 0 && EqualsIgnoringCase(data, path))
+            return 0;
+        if (StartsWithIgnoringCase(name, kApplPrefix)) {
+            const long number = LeadingNumber(name + kApplPrefixLength);
+            if (number > highest)
+                highest = number;
+        }
+    }
+    if (highest == LONG_MAX)
+        return ERROR_INVALID_DATA;  // no number above it to take
+    if (FormatBounded(name, "%s%ld", kApplPrefix, highest + 1))
+        return ERROR_INVALID_DATA;
+    return RegSetValueExA(list, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(path),
+                          DWORD(TextLength(path)) + 1);
+}
+
+// Steps 2 to 10, each key closed as soon as it is done with. Returns 0 or
+// the step that failed; status receives the status of its error entry,
+// icons the icon folder once step 8 has read it.
+LONG RunSteps(const char *source, const char *application, const char *script,
+              char (&icons)[kTextCapacity], LONG &status)
+{
+    HKEY opened;
+
+    status = RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Lotus\\WordPro", &opened);
+    if (status != ERROR_SUCCESS)
+        return QOR_WORDPRO_NO_WORDPRO_KEY;
+    RegistryKey word_pro(opened);
+    status = RegOpenKeyA(word_pro.get(), "97.0", &opened);
+    word_pro.Close();
+    if (status != ERROR_SUCCESS)
+        return QOR_WORDPRO_NO_RELEASE_KEY;
+    RegistryKey release(opened);
+
+    status = RegOpenKeyA(release.get(), "lwpuser.ini\\InstalledPaths", &opened);
+    if (status != ERROR_SUCCESS)
+        return QOR_WORDPRO_NO_INSTALLED_PATHS;
+    RegistryKey installed(opened);
+    const LONG step = CopyScriptAndReadIcons(installed.get(), source, script, icons);
+    // For steps 6 to 8 the status reported is that of this close.
+    status = installed.Close();
+    if (step != 0)
+        return step;
+
+    status = RegCreateKeyA(release.get(), "lwpuser.ini\\AutoApplication", &opened);
+    if (status != ERROR_SUCCESS)
+        return QOR_WORDPRO_NO_APPLICATION_LIST;
+    RegistryKey list(opened);
+    char path[kTextCapacity];
+    status = JoinFolderAndFile(path, source, application) ? LONG(ERROR_FILENAME_EXCED_RANGE)
+                                                          : EnterApplication(list.get(), path);
+    return status != ERROR_SUCCESS ? QOR_WORDPRO_NOT_ENTERED : 0;
+}
+
+// The entries behind the version entry, once the outcome is known: the
+// icon folder where it was read, then the error entry of a failed step.
+void ReportOutcome(InstallReport &report, LONG step, LONG status,
+                   const char (&icons)[kTextCapacity])
+{
+    const bool icons_read = step == 0 || step > QOR_WORDPRO_NO_ICON_FOLDER;
+
+    // On success the icon entry stands whenever it fits; before an error
+    // entry, only where it leaves room for the longest one.
+    if (icons_read
+        && (step == 0
+            || TextLength(report) + kIconEntryPrefixLength + TextLength(icons)
+                       + kErrorEntryLength
+                   < kTextCapacity))
+        AppendReportEntry(report, " IconDir=%s", icons);
+    if (step != 0)
+        AppendReportEntry(report, " Err=%ld-%lX,", (long)step, (unsigned long)status);
+}
+
+}  // namespace
+}  // namespace qor
+
+using namespace qor;
+
+LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
+                                        LPCSTR applicationName, LPCSTR scriptName,
+                                        BSTR *result)
+{
+    InstallReport report;
+    char icons[kTextCapacity];
+    LONG status = 0;
+
+    SetResultString(result, nullptr, 0);
+    if (TextLength(programPath) == 0)
+        return QOR_WORDPRO_EMPTY_PROGRAM_PATH;
+    if (sourceFolder == nullptr)
+        sourceFolder = "";
+    if (applicationName == nullptr)
+        applicationName = "";
+    if (scriptName == nullptr)
+        scriptName = "";
+    FormatBounded(report, "Ver=%04lX", (unsigned long)QorGetTrueVersion(programPath));
+
+    icons[0] = '\0';
+    const LONG step = RunSteps(sourceFolder, applicationName, scriptName, icons, status);
+    ReportOutcome(report, step, status, icons);
+    SetResultText(result, report);
+    return step;
+}

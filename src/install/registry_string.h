@@ -1,0 +1,21 @@
+// One registry text read into a buffer that is emptied first.
+#ifndef QOR_INSTALL_REGISTRY_STRING_H
+#define QOR_INSTALL_REGISTRY_STRING_H
+
+#include <windows.h>
+
+#include "frame/text_buffer.h"
+
+namespace qor {
+
+// Reads a text value of hive\key. The key is opened with all access
+// rights, as callers expect "RegRead=5" where only reading is allowed.
+// Returns 0, the registry's error code (the buffer then holds an empty
+// text), ERROR_MORE_DATA for data that is no terminated text within the
+// buffer, or ERROR_DATATYPE_MISMATCH for a value that is not a text
+// (REG_SZ or REG_EXPAND_SZ).
+LONG ReadRegistryString(HKEY hive, const char *key, const char *name, TextBuffer buffer);
+
+}  // namespace qor
+
+#endif

@@ -1,0 +1,113 @@
+// Ctrl+V posted to the window that a class path names, with the shared
+// keyboard state showing Ctrl down while the target handles the V key.
+#include "QorKmu01.h"
+
+#include <string.h>
+
+#include "windows/child_search.h"
+#include "windows/class_path.h"
+
+namespace qor {
+namespace {
+
+// Key data of a keyboard message: bits 0-15 repeat count, 16-23 scan code
+// (set 1), 30 previous key state, 31 transition state.
+constexpr DWORD kKeyRepeatOnce = 0x00000001u;
+constexpr DWORD kKeyWasDown = 0x40000000u;
+constexpr DWORD kKeyReleased = 0x80000000u;
+constexpr DWORD KeyScan(DWORD code) { return code << 16; }
+
+constexpr DWORD kScanLeftControl = 0x1D;
+constexpr DWORD kScanV = 0x2F;
+constexpr DWORD kControlDown = KeyScan(kScanLeftControl) | kKeyRepeatOnce;
+constexpr DWORD kVDown = KeyScan(kScanV) | kKeyRepeatOnce;
+constexpr DWORD kVUp = kKeyReleased | kKeyWasDown | KeyScan(kScanV) | kKeyRepeatOnce;
+constexpr DWORD kControlUp =
+    kKeyReleased | kKeyWasDown | KeyScan(kScanLeftControl) | kKeyRepeatOnce;
+
+constexpr BYTE kKeyDownBit = 0x80;  // of a keyboard-state entry
+constexpr int kKeyboardStateSize = 256;
+constexpr DWORD kFocusWaitMs = 10;  // lets the focus change settle
+constexpr DWORD kKeyWaitMs = 20;    // lets the target translate the V key-down
+
+// The descendant of top whose class is wanted, or top itself when there is
+// no descendant class or none matches.
+HWND ChooseTarget(HWND top, const char *wanted)
+{
+    if (wanted[0] == '\0')
+        return top;
+    HWND found = FindDescendantByClass(top, wanted);
+    return found != nullptr ? found : top;
+}
+
+void MarkControl(BYTE (&keys)[kKeyboardStateSize], bool down)
+{
+    if (down) {
+        keys[VK_CONTROL] |= kKeyDownBit;
+        keys[VK_LCONTROL] |= kKeyDownBit;
+    } else {
+        keys[VK_CONTROL] &= BYTE(~kKeyDownBit);
+        keys[VK_LCONTROL] &= BYTE(~kKeyDownBit);
+    }
+}
+
+}  // namespace
+}  // namespace qor
+
+using namespace qor;
+
+LONG __stdcall QorSendPasteToClass(LPCSTR classPath)
+{
+    ClassPath path;
+
+    if (ParseClassPath(classPath, ClassPathLevels::kOneDescendant, path) != QOR_OK)
+        return QOR_BAD_CLASS_PATH;
+    HWND top = FindWindowA(path.top, nullptr);
+    if (top == nullptr)
+        return QOR_NO_TOP_WINDOW;
+    DWORD self = GetCurrentThreadId();
+    HWND target = ChooseTarget(top, path.first);
+
+    // A target that is not shown may not take keys until it has the focus:
+    // give it once, then look the windows up again, since giving the focus
+    // can make the program rearrange them.
+    if (!IsWindowVisible(target)) {
+        const DWORD owner = GetWindowThreadProcessId(target, nullptr);
+        if (AttachThreadInput(self, owner, TRUE)) {
+            SetFocus(target);
+            Sleep(kFocusWaitMs);
+            AttachThreadInput(self, owner, FALSE);
+        }
+        top = FindWindowA(path.top, nullptr);
+        if (top == nullptr)
+            return QOR_NO_TOP_WINDOW;
+        self = GetCurrentThreadId();
+        target = ChooseTarget(top, path.first);
+    }
+
+    const DWORD owner = GetWindowThreadProcessId(target, nullptr);
+    if (target == nullptr)
+        return QOR_NO_TARGET;
+    // Attached, this thread shares the target's focus and keyboard state.
+    if (!AttachThreadInput(self, owner, TRUE))
+        return QOR_ATTACH_REFUSED;
+    SetFocus(top);
+    Sleep(kFocusWaitMs);
+
+    BYTE keys[kKeyboardStateSize];
+    PostMessageA(target, WM_KEYDOWN, VK_CONTROL, LPARAM(kControlDown));
+    memset(keys, 0, sizeof keys);
+    GetKeyboardState(keys);
+    MarkControl(keys, true);
+    SetKeyboardState(keys);
+    PostMessageA(target, WM_KEYDOWN, 'V', LPARAM(kVDown));
+    Sleep(kKeyWaitMs);
+    PostMessageA(target, WM_KEYUP, 'V', LPARAM(kVUp));
+    PostMessageA(target, WM_KEYUP, VK_CONTROL, LPARAM(kControlUp));
+    // Puts back the state as read, so keys pressed meanwhile are lost.
+    MarkControl(keys, false);
+    SetKeyboardState(keys);
+
+    AttachThreadInput(self, owner, FALSE);
+    return QOR_OK;
+}
