@@ -46,7 +46,7 @@ IMAGE_NT_HEADERS32 *NtHeaders() {
 
 template <typename T> T *AtRva(DWORD rva) { return reinterpret_cast<T *>(Base() + rva); }
 
-TEST(Module, IsPe32DllForI386WithDynamicBaseAndNx) {
+TEST(Module, IsPe32DllForI386WithDynamicBaseNxAndNoSeh) {
     IMAGE_NT_HEADERS32 *nt = NtHeaders();
     ASSERT_EQ(nt->Signature, IMAGE_NT_SIGNATURE);
     EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
@@ -55,6 +55,8 @@ TEST(Module, IsPe32DllForI386WithDynamicBaseAndNx) {
     WORD dll = nt->OptionalHeader.DllCharacteristics;
     EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
     EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    // No structured exception handlers: no address inside can serve as one.
+    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_NO_SEH);
     EXPECT_NE(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u)
         << "a dynamic base needs relocations";
 }
@@ -176,10 +178,13 @@ TEST(Module, EachExportRemovesItsOwnArguments) {
     SysFreeString(slot);
 }
 
-TEST(Module, ImportsOnlySystemDlls) {
-    static const char *const kSystem[] = {
-        "kernel32.dll", "user32.dll", "oleaut32.dll", "msvcrt.dll", "advapi32.dll",
-        "shell32.dll", "version.dll", "ole32.dll"};
+// Known DLLs only, which the loader takes from the system folder whatever
+// lies in the program's folder (version.dll is not one: it is loaded by
+// its full path when needed).
+TEST(Module, ImportsOnlyKnownSystemDlls) {
+    static const char *const kSystem[] = {"kernel32.dll", "user32.dll",   "oleaut32.dll",
+                                          "msvcrt.dll",   "advapi32.dll", "shell32.dll",
+                                          "ole32.dll"};
     const IMAGE_DATA_DIRECTORY &dir =
         NtHeaders()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     ASSERT_NE(dir.VirtualAddress, 0u);

@@ -31,7 +31,8 @@ bool Has(const std::string &text, const std::string &part) {
 const char *const kCommands[] = {
     "copy-file", "version", "user-data-path", "user-data-path-a", "language",
     "integrate-word-pro", "integrate-word", "locate-word-pro", "locate-word", "query-class",
-    "query-class-a", "query-title-class", "send-paste", "doctor", "remove-word"};
+    "query-class-a", "query-title-class", "send-paste", "doctor", "remove-word",
+    "remove-word-pro"};
 
 TEST(Qorkmu, HelpListsEveryCommand) {
     ChildResult r = Qorkmu({"--help"});
@@ -55,6 +56,8 @@ TEST(Qorkmu, BadArgumentsGiveUsageAndStatus2) {
         {{"user-data-path-a", "12x"}, "usage: qorkmu user-data-path-a [CAPACITY]"},
         {{"integrate-word-pro", "a", "b", "c"}, "usage: qorkmu integrate-word-pro"},
         {{"remove-word", "C:\\x"}, "usage: qorkmu remove-word SOURCE-FOLDER FILE"},
+        {{"remove-word-pro", "C:\\x"},
+         "usage: qorkmu remove-word-pro APPLICATION-PATH SCRIPT-FILE"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -248,6 +251,65 @@ TEST_F(QorkmuMachine, RemoveWordDeletesTheRecordedCopiesAndTheirRecords) {
     r = Qorkmu({"remove-word", temp_.path() + "\\nowhere", "ADDIN.WLL"});
     EXPECT_EQ(r.exit_code, 1u);
     EXPECT_TRUE(Has(r.out, "could not read")) << r.out;
+}
+
+TEST_F(QorkmuMachine, RemoveWordProTakesOutTheEntryAndTheScript) {
+    const char kRelease[] = "Software\\Lotus\\WordPro\\97.0";
+    const std::string installed = std::string(kRelease) + "\\lwpuser.ini\\InstalledPaths";
+    const std::string list = std::string(kRelease) + "\\lwpuser.ini\\AutoApplication";
+    ChildResult r = Qorkmu({"remove-word-pro", "C:\\KmApp\\A.SMA", "S.LSS"});
+    EXPECT_EQ(r.exit_code, 1u) << "no Word Pro settings";
+    EXPECT_TRUE(Has(r.out, "could not open HKEY_CURRENT_USER\\Software\\Lotus")) << r.out;
+
+    std::string source = temp_.MakeFolder("source"), scripts = temp_.MakeFolder("scripts");
+    temp_.WriteFile("source\\A.SMA", "application");
+    temp_.WriteFile("source\\S.LSS", "script");
+    qor::SetRegistryText(HKEY_CURRENT_USER, installed, "LWPSCRIPTSDIR", scripts + "\\");
+    qor::SetRegistryText(HKEY_CURRENT_USER, installed, "LWPICONDIR", "C:\\icons");
+    qor::SetRegistryText(HKEY_CURRENT_USER, list, "Tool", "C:\\Other\\T.SMA");
+    r = Qorkmu({"integrate-word-pro", Fixture("ver_wordpro9.exe"), source, "A.SMA", "S.LSS"});
+    ASSERT_EQ(r.exit_code, 0u) << r.out;
+    const std::string script = scripts + "\\S.LSS";
+    ASSERT_TRUE(qor::FileExists(script));
+
+    // Held open, the script stays; the entry goes (letter case aside).
+    std::string upper = source + "\\A.SMA";
+    for (char &c : upper) c = char(toupper(static_cast<unsigned char>(c)));
+    {
+        qor::HeldFile open(script);
+        ASSERT_TRUE(open.ok());
+        r = Qorkmu({"remove-word-pro", upper, "S.LSS"});
+    }
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_TRUE(Has(r.out, "AutoApplication: removed Appl0 = " + upper + "\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "scripts folder: could not delete " + script + ":")) << r.out;
+    EXPECT_TRUE(qor::FileExists(script));
+    char text[256];
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, list.c_str(), &k), ERROR_SUCCESS);
+    DWORD type, bytes = sizeof text;
+    EXPECT_EQ(RegQueryValueExA(k, "Appl0", nullptr, &type, reinterpret_cast<BYTE *>(text), &bytes),
+              ERROR_FILE_NOT_FOUND);
+    bytes = sizeof text;
+    EXPECT_EQ(RegQueryValueExA(k, "Tool", nullptr, &type, reinterpret_cast<BYTE *>(text), &bytes),
+              ERROR_SUCCESS) << "another application's entry stays";
+    RegCloseKey(k);
+
+    r = Qorkmu({"remove-word-pro", upper, "S.LSS"});  // the script is free now
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    EXPECT_TRUE(Has(r.out, "is not entered")) << r.out;
+    EXPECT_TRUE(Has(r.out, "scripts folder: deleted " + script + "\n")) << r.out;
+    EXPECT_FALSE(qor::FileExists(script));
+    r = Qorkmu({"remove-word-pro", upper, "S.LSS"});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_TRUE(Has(r.out, "was not there")) << r.out;
+
+    for (const char *bad : {"..\\S.LSS", "sub\\S.LSS", "sub/S.LSS", "C:S.LSS", "..", ""}) {
+        SCOPED_TRACE(bad);
+        r = Qorkmu({"remove-word-pro", upper, bad});
+        EXPECT_EQ(r.exit_code, 2u);
+        EXPECT_TRUE(Has(r.err, "is not a plain file name")) << r.err;
+    }
 }
 
 }  // namespace

@@ -52,6 +52,14 @@ BOOL WINAPI LedgerRead(LPCSTR name, DWORD handle, DWORD size, LPVOID block) {
     g_ledger.read_block = it == g_ledger.live.end() ? 0 : it->second;
     return GetFileVersionInfoA(name, handle, size, block);
 }
+// The DLL takes the version functions from the system's version.dll at
+// run time: the read is followed by handing it LedgerRead in place of the
+// real one.
+FARPROC WINAPI LedgerGetProcAddress(HMODULE module, LPCSTR name) {
+    if (HIWORD(name) != 0 && std::strcmp(name, "GetFileVersionInfoA") == 0)
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(LedgerRead));
+    return GetProcAddress(module, name);
+}
 
 class Version : public ::testing::Test {
   protected:
@@ -149,8 +157,8 @@ TEST_F(Version, VersionInformationOver64KiBIsReadIntoABlockOfItsWholeSize) {
                            reinterpret_cast<void *>(LedgerHeapAlloc));
     qor::ImportPatch free_(qor::Library(), "kernel32.dll", "HeapFree",
                            reinterpret_cast<void *>(LedgerHeapFree));
-    qor::ImportPatch read(qor::Library(), "version.dll", "GetFileVersionInfoA",
-                          reinterpret_cast<void *>(LedgerRead));
+    qor::ImportPatch read(qor::Library(), "kernel32.dll", "GetProcAddress",
+                          reinterpret_cast<void *>(LedgerGetProcAddress));
     ASSERT_TRUE(alloc.ok() && free_.ok() && read.ok());
     g_ledger = Ledger();
     EXPECT_EQ(get_true_version_(large.c_str()), 12);

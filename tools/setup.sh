@@ -13,4 +13,4 @@ apt-get install -y -q --no-install-recommends \
     g++-mingw-w64-i686 binutils-mingw-w64-i686 \
     wine wine32:i386 xvfb xauth \
     googletest \
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld llvm

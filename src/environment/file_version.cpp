@@ -5,6 +5,7 @@
 
 #include "frame/bounded_text.h"
 #include "frame/capacities.h"
+#include "environment/version_library.h"
 #include "frame/resources.h"
 
 namespace qor {
@@ -19,7 +20,8 @@ constexpr const char *kVersionValueNames[] = {"ProductVersion", "FileVersion"};
 
 // The first version text found under translation, ProductVersion before
 // FileVersion; a value of zero length counts as missing.
-const char *QueryVersionText(const void *block, const char *translation)
+const char *QueryVersionText(const VersionLibrary &version, const void *block,
+                             const char *translation)
 {
     char path[kTextCapacity];
 
@@ -28,29 +30,29 @@ const char *QueryVersionText(const void *block, const char *translation)
             continue;
         void *value;
         UINT length;
-        if (VerQueryValueA(block, path, &value, &length) && length > 0)
+        if (version.QueryValue(block, path, &value, &length) && length > 0)
             return static_cast<const char *>(value);
     }
     return nullptr;
 }
 
-LONG ReadMajorVersion(const void *block)
+LONG ReadMajorVersion(const VersionLibrary &version, const void *block)
 {
     void *value;
     UINT length;
 
     // Without a Translation value the fixed name is not tried either; a
     // value too short to hold one entry counts as missing.
-    if (!VerQueryValueA(block, "\\VarFileInfo\\Translation", &value, &length)
+    if (!version.QueryValue(block, "\\VarFileInfo\\Translation", &value, &length)
         || length < kTranslationEntryBytes)
         return 0;
     const WORD *entry = static_cast<const WORD *>(value);  // only the first is used
     char translation[kTranslationNameCapacity];
     FormatBounded(translation, "%04X%04X", entry[0], entry[1]);
 
-    const char *text = QueryVersionText(block, translation);
+    const char *text = QueryVersionText(version, block, translation);
     if (text == nullptr)
-        text = QueryVersionText(block, kFixedTranslation);
+        text = QueryVersionText(version, block, kFixedTranslation);
     // The leading number only: "9.0.2720" is 9, "V9" is 0.
     return text != nullptr ? atol(text) : 0;
 }
@@ -66,7 +68,10 @@ LONG __stdcall QorGetTrueVersion(LPCSTR fileName)
 
     if (fileName == nullptr)
         return 0;
-    const DWORD size = GetFileVersionInfoSizeA(fileName, &handle);
+    const VersionLibrary version;
+    if (!version.loaded())
+        return 0;
+    const DWORD size = version.InfoSize(fileName, &handle);
     if (size == 0)
         return 0;
     // The whole size, not its low 16 bits: the system reports room for
@@ -75,7 +80,7 @@ LONG __stdcall QorGetTrueVersion(LPCSTR fileName)
     HeapBlock block(HeapAlloc(GetProcessHeap(), 0, size));
     if (!block.held())
         return 0;
-    if (!GetFileVersionInfoA(fileName, handle, size, block.get()))
+    if (!version.Info(fileName, handle, size, block.get()))
         return 0;
-    return ReadMajorVersion(block.get());
+    return ReadMajorVersion(version, block.get());
 }

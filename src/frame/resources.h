@@ -40,6 +40,16 @@ struct ItemListTraits {
 };
 using ItemList = Owner<ItemListTraits>;
 
+struct ModuleTraits {
+    using Handle = HMODULE;
+    static constexpr HMODULE None() { return nullptr; }
+    static LONG Release(HMODULE module)
+    {
+        return FreeLibrary(module) ? ERROR_SUCCESS : LONG(GetLastError());
+    }
+};
+using Module = Owner<ModuleTraits>;
+
 struct FileHandleTraits {
     using Handle = HANDLE;
     static HANDLE None() { return INVALID_HANDLE_VALUE; }

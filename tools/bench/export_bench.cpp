@@ -194,21 +194,35 @@ Exports Load(HMODULE dll) {
 const char kTranslationPath[] = "\\VarFileInfo\\Translation";
 const char kProductVersionPath[] = "\\StringFileInfo\\040904E4\\ProductVersion";
 
+// The export takes the version functions from the system folder's
+// version.dll, loaded by its full path for the call: so does this.
 LONG BareVersion(const char *file) {
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(file, &handle);
-    if (size == 0) return 0;
-    void *block = HeapAlloc(GetProcessHeap(), 0, size);
-    if (block == nullptr) return 0;
+    char path[MAX_PATH];
+    UINT n = GetSystemDirectoryA(path, MAX_PATH - 16);
+    if (n == 0 || n >= MAX_PATH - 16) return 0;
+    lstrcpyA(path + n, "\\version.dll");
+    HMODULE library = LoadLibraryA(path);
+    if (library == nullptr) return 0;
+    auto entry = [library](const char *name) {
+        return reinterpret_cast<void (*)()>(GetProcAddress(library, name));
+    };
+    auto info_size = reinterpret_cast<decltype(&GetFileVersionInfoSizeA)>(
+        entry("GetFileVersionInfoSizeA"));
+    auto info = reinterpret_cast<decltype(&GetFileVersionInfoA)>(entry("GetFileVersionInfoA"));
+    auto query = reinterpret_cast<decltype(&VerQueryValueA)>(entry("VerQueryValueA"));
     LONG version = 0;
-    if (GetFileVersionInfoA(file, handle, size, block)) {
+    DWORD handle = 0;
+    DWORD size = info_size(file, &handle);
+    void *block = size != 0 ? HeapAlloc(GetProcessHeap(), 0, size) : nullptr;
+    if (block != nullptr && info(file, handle, size, block)) {
         void *value;
         UINT length;
-        if (VerQueryValueA(block, kTranslationPath, &value, &length) &&
-            VerQueryValueA(block, kProductVersionPath, &value, &length))
+        if (query(block, kTranslationPath, &value, &length) &&
+            query(block, kProductVersionPath, &value, &length))
             version = atol(static_cast<const char *>(value));
     }
-    HeapFree(GetProcessHeap(), 0, block);
+    if (block != nullptr) HeapFree(GetProcessHeap(), 0, block);
+    FreeLibrary(library);
     return version;
 }
 

@@ -114,3 +114,9 @@ run doctor
 step "Taking the add-in out of Word again"
 run remove-word 'C:\KmApp' QORADDIN.WLL
 run remove-word 'C:\KmApp' '..\KM40.INI'
+
+step "And out of Word Pro: its AutoApplication entry and its script"
+run remove-word-pro 'C:\KmApp\QORAPP.SMA' QORSCRIPT.LSS
+echo "  AutoApplication list now:"
+wine reg query 'HKCU\Software\Lotus\WordPro\97.0\lwpuser.ini\AutoApplication' 2>/dev/null \
+    | tr -d '\r' | sed -n 's/^ *\(Appl[0-9]*\) *REG_SZ *\(.*\)$/    \1 = \2/p'

@@ -17,6 +17,11 @@ std::string Bytes(BSTR s) {
     return std::string(reinterpret_cast<const char *>(s), SysStringByteLen(s));
 }
 
+bool IsPlainFileName(const char *name) {
+    return name[0] != '\0' && std::strpbrk(name, "\\/:") == nullptr &&
+           std::strstr(name, "..") == nullptr;
+}
+
 std::string SystemMessage(LONG code) {
     char text[512] = "";
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -225,6 +230,7 @@ int SendPasteCommand(const Args &a) {
 
 int DoctorCommand(const Args &) { return RunDoctor(); }
 int RemoveWordCommand(const Args &a) { return RunRemoveWord(a[0], a[1]); }
+int RemoveWordProCommand(const Args &a) { return RunRemoveWordPro(a[0], a[1]); }
 
 const Command kCommands[] = {
     {"copy-file", "FILE SOURCE-FOLDER DESTINATION-FOLDER", 3, 3,
@@ -271,6 +277,9 @@ const Command kCommands[] = {
     {"remove-word", "SOURCE-FOLDER FILE", 2, 2,
      "delete FILE from every folder recorded in SOURCE-FOLDER\\KM40.INI, and those records", "",
      RemoveWordCommand},
+    {"remove-word-pro", "APPLICATION-PATH SCRIPT-FILE", 2, 2,
+     "remove APPLICATION-PATH from Word Pro's AutoApplication list and SCRIPT-FILE from its "
+     "scripts folder", "", RemoveWordProCommand},
 };
 
 void PrintHelp(FILE *to) {

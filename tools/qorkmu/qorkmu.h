@@ -18,10 +18,15 @@ std::string Bytes(BSTR s);
 // The system's text for a Win32 error code, or "" when it has none.
 std::string SystemMessage(LONG code);
 
+// A plain file name: no folder, no drive, no way up.
+bool IsPlainFileName(const char *name);
+
 // `qorkmu doctor`: what the library looks at on this machine, changing
 // nothing.
 int RunDoctor();
 // `qorkmu remove-word SOURCE-FOLDER FILE`.
 int RunRemoveWord(const char *source, const char *file);
+// `qorkmu remove-word-pro APPLICATION-PATH SCRIPT-FILE`.
+int RunRemoveWordPro(const char *application, const char *script);
 
 }  // namespace qorkmu

@@ -13,12 +13,6 @@ namespace {
 const char kSection[] = "Microsoft Word";
 const char *const kRecordKeys[] = {"WllDest", "WllDest1", "WllDest2", "WllDest3"};
 
-// A plain file name: no folder, no drive, no way up.
-bool IsPlainFileName(const char *name) {
-    return name[0] != '\0' && std::strpbrk(name, "\\/:") == nullptr &&
-           std::strstr(name, "..") == nullptr;
-}
-
 }  // namespace
 
 int RunRemoveWord(const char *source, const char *file) {

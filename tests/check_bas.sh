@@ -1,0 +1,83 @@
+#!/bin/sh
+# Holds the Visual Basic declarations against the module definition and the
+# header: a wrong declaration crashes the caller's program, so every rule
+# here fails loudly.
+# - every export is declared once, under its own name, from "QorKmu01.dll",
+#   without an Alias; nothing else is declared;
+# - its parameters are as many as the export's stdcall byte count / 4;
+# - each is ByVal As String where the header has a text (LPCSTR, LPSTR),
+#   ByVal As Long for a number or capacity (LONG), ByRef As String for the
+#   result slot (BSTR *); every function is As Long;
+# - the file has CRLF line ends, as the Visual Basic editor expects.
+# Usage: check_bas.sh QorKmu01.bas QorKmu01.def QorKmu01.h
+set -eu
+[ $# -eq 3 ] || { echo "usage: $0 BAS DEF HEADER" >&2; exit 2; }
+awk -v bas="$1" -v def="$2" -v hdr="$3" '
+function fail(message) { print "FAILED: QorKmu01.bas: " message; failures++ }
+function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
+# "LPCSTR classPath" and the like as the declaration must pass it.
+function header_kind(parameter) {
+    if (parameter ~ /^BSTR[ \t]*\*/) return "ByRef As String"
+    if (parameter ~ /^LPC?STR[ \t]/) return "ByVal As String"
+    if (parameter ~ /^LONG[ \t]/) return "ByVal As Long"
+    return "(a type of no rule: " parameter ")"
+}
+function check(d,    name, parameters, n, p, i, w, kinds, result) {
+    if (d !~ /Declare Function /) { fail("not a function: " d); return }
+    name = d; sub(/.*Declare Function /, "", name); sub(/[ \t(].*/, "", name)
+    declared[name]++
+    if (d !~ /Lib "QorKmu01\.dll"/) fail(name ": not from \"QorKmu01.dll\"")
+    if (d ~ / Alias /) fail(name ": declared with an Alias")
+    result = d; sub(/.*\)/, "", result)
+    if (trim(result) != "As Long") fail(name ": returns \"" trim(result) "\", not As Long")
+    parameters = d; sub(/^[^(]*\(/, "", parameters); sub(/\)[^)]*$/, "", parameters)
+    n = split(parameters, p, ",")
+    kinds = ""
+    for (i = 1; i <= n; i++) {
+        split(trim(p[i]), w, /[ \t]+/)
+        if (w[1] != "ByVal" && w[1] != "ByRef") fail(name ": parameter " i " is neither ByVal nor ByRef")
+        kinds = kinds (i > 1 ? ", " : "") w[1] " " w[3] " " w[4]
+    }
+    if (!(name in header)) { fail(name ": no such export in the header"); return }
+    if (!(name in bytes)) fail(name ": no such export in the module definition")
+    else if (n * 4 != bytes[name]) fail(name ": " n " parameters, the export takes " bytes[name] " bytes")
+    if (kinds != header[name]) fail(name ": (" kinds "), the header asks for (" header[name] ")")
+}
+BEGIN {
+    while ((getline line < def) > 0)
+        if (line ~ /^[ \t]*Qor[A-Za-z]+@[0-9]+[ \t]+@[0-9]+/) {
+            split(trim(line), f, /[ \t]+/); split(f[1], nb, "@")
+            bytes[nb[1]] = nb[2]; exports++
+        }
+    proto = ""
+    while ((getline line < hdr) > 0) {
+        if (proto == "" && line ~ /^LONG __stdcall Qor/) proto = line
+        else if (proto != "") proto = proto " " line
+        if (proto != "" && proto ~ /\);/) {
+            name = proto; sub(/^LONG __stdcall /, "", name); sub(/\(.*/, "", name)
+            args = proto; sub(/^[^(]*\(/, "", args); sub(/\).*/, "", args)
+            n = split(args, a, ",")
+            kinds = ""
+            for (i = 1; i <= n; i++) kinds = kinds (i > 1 ? ", " : "") header_kind(trim(a[i]))
+            header[name] = kinds
+            proto = ""
+        }
+    }
+    lines = 0; crlf = 0; d = ""
+    while ((getline line < bas) > 0) {
+        lines++
+        if (line ~ /\r$/) { crlf++; sub(/\r$/, "", line) }
+        if (line ~ /^[ \t]*'\''/) continue
+        d = d line
+        if (d ~ / _$/) { sub(/ _$/, " ", d); continue }
+        if (d ~ /Declare /) check(d)
+        d = ""
+    }
+    if (exports != 13) fail(exports " exports in the module definition, not 13")
+    for (name in bytes)
+        if (declared[name] != 1) fail(name ": declared " (declared[name] + 0) " times")
+    for (name in declared)
+        if (!(name in bytes)) fail(name ": declared but not exported")
+    if (lines == 0 || crlf != lines) fail(crlf " of " lines " lines end in CRLF")
+    exit failures > 0
+}'

@@ -1,0 +1,141 @@
+// qorkmu remove-word-pro: takes the add-in out of Lotus Word Pro: the
+// application's entry out of the AutoApplication list, the script out of
+// the scripts folder.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qorkmu.h"
+
+namespace qorkmu {
+
+namespace {
+
+const char kRelease[] = "Software\\Lotus\\WordPro\\97.0";
+const char kInstalledPaths[] = "lwpuser.ini\\InstalledPaths";
+const char kAutoApplication[] = "lwpuser.ini\\AutoApplication";
+
+// As the installation compares paths: the letters A to Z matching a to z,
+// nothing else folded.
+bool SamePath(const char *a, const char *b) {
+    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    for (; *a != '\0' && fold(*a) == fold(*b); a++, b++) {
+    }
+    return *a == '\0' && *b == '\0';
+}
+
+// Owns an open key.
+class Key {
+  public:
+    Key(HKEY parent, const char *path, REGSAM access)
+        : status_(RegOpenKeyExA(parent, path, 0, access, &key_)) {}
+    ~Key() {
+        if (status_ == ERROR_SUCCESS) RegCloseKey(key_);
+    }
+    Key(const Key &) = delete;
+    Key &operator=(const Key &) = delete;
+    LONG status() const { return status_; }
+    HKEY get() const { return key_; }
+
+  private:
+    HKEY key_ = nullptr;
+    LONG status_;
+};
+
+// The names of the REG_SZ values of list whose text is path.
+std::vector<std::string> EntriesOf(HKEY list, const char *path) {
+    std::vector<std::string> names;
+    for (DWORD i = 0;; i++) {
+        char name[16384];
+        BYTE data[32768];
+        DWORD name_size = sizeof name, data_size = sizeof data - 1, type;
+        LONG code = RegEnumValueA(list, i, name, &name_size, nullptr, &type, data, &data_size);
+        if (code == ERROR_NO_MORE_ITEMS) break;
+        if (code != ERROR_SUCCESS || type != REG_SZ) continue;
+        data[data_size] = 0;
+        if (SamePath(reinterpret_cast<const char *>(data), path)) names.push_back(name);
+    }
+    return names;
+}
+
+// Takes the entries of path out of the list; false when one stays.
+bool RemoveEntries(HKEY release, const char *path) {
+    Key list(release, kAutoApplication, KEY_READ | KEY_SET_VALUE);
+    if (list.status() == ERROR_FILE_NOT_FOUND) {
+        std::printf("no AutoApplication list: %s is not entered\n", path);
+        return true;
+    }
+    if (list.status() != ERROR_SUCCESS) {
+        std::printf("could not open the AutoApplication list: %s\n",
+                    SystemMessage(list.status()).c_str());
+        return false;
+    }
+    // Gathered first: deleting while enumerating would skip values.
+    std::vector<std::string> names = EntriesOf(list.get(), path);
+    if (names.empty()) std::printf("AutoApplication: %s is not entered\n", path);
+    bool ok = true;
+    for (const std::string &name : names) {
+        LONG code = RegDeleteValueA(list.get(), name.c_str());
+        if (code == ERROR_SUCCESS) {
+            std::printf("AutoApplication: removed %s = %s\n", name.c_str(), path);
+        } else {
+            std::printf("AutoApplication: could not remove %s: %s\n", name.c_str(),
+                        SystemMessage(code).c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Deletes the script from the scripts folder, joined as the installation
+// joins it; false when it stays.
+bool RemoveScript(HKEY release, const char *script) {
+    Key installed(release, kInstalledPaths, KEY_READ);
+    char folder[1024];
+    DWORD size = sizeof folder - 1, type = REG_NONE;
+    LONG code = installed.status();
+    if (code == ERROR_SUCCESS)
+        code = RegQueryValueExA(installed.get(), "LWPSCRIPTSDIR", nullptr, &type,
+                                reinterpret_cast<BYTE *>(folder), &size);
+    if (code == ERROR_SUCCESS && type != REG_SZ) code = ERROR_DATATYPE_MISMATCH;
+    if (code != ERROR_SUCCESS) {
+        std::printf("could not read LWPSCRIPTSDIR: %s\n", SystemMessage(code).c_str());
+        return false;
+    }
+    folder[size] = '\0';
+    std::string path = std::string(folder) + script;
+    if (DeleteFileA(path.c_str())) {
+        std::printf("scripts folder: deleted %s\n", path.c_str());
+        return true;
+    }
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        std::printf("scripts folder: %s was not there\n", path.c_str());
+        return true;
+    }
+    std::printf("scripts folder: could not delete %s: %s (error %lu)\n", path.c_str(),
+                SystemMessage(LONG(error)).c_str(), static_cast<unsigned long>(error));
+    return false;
+}
+
+}  // namespace
+
+int RunRemoveWordPro(const char *application, const char *script) {
+    if (!IsPlainFileName(script)) {
+        std::fprintf(stderr, "qorkmu remove-word-pro: \"%s\" is not a plain file name "
+                             "(no folder, drive or \"..\")\n", script);
+        return kUsage;
+    }
+    Key release(HKEY_CURRENT_USER, kRelease, KEY_READ);
+    if (release.status() != ERROR_SUCCESS) {
+        std::printf("could not open HKEY_CURRENT_USER\\%s: %s\n", kRelease,
+                    SystemMessage(release.status()).c_str());
+        return kFailed;
+    }
+    bool entries = RemoveEntries(release.get(), application);
+    bool removed_script = RemoveScript(release.get(), script);
+    return entries && removed_script ? kSucceeded : kFailed;
+}
+
+}  // namespace qorkmu
