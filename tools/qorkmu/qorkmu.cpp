@@ -17,9 +17,13 @@ std::string Bytes(BSTR s) {
     return std::string(reinterpret_cast<const char *>(s), SysStringByteLen(s));
 }
 
-bool IsPlainFileName(const char *name) {
-    return name[0] != '\0' && std::strpbrk(name, "\\/:") == nullptr &&
-           std::strstr(name, "..") == nullptr;
+bool IsPlainFileName(const char *command, const char *name) {
+    if (name[0] != '\0' && std::strpbrk(name, "\\/:") == nullptr &&
+        std::strstr(name, "..") == nullptr)
+        return true;
+    std::fprintf(stderr, "qorkmu %s: \"%s\" is not a plain file name (no folder, drive or \"..\")\n",
+                 command, name);
+    return false;
 }
 
 std::string SystemMessage(LONG code) {

@@ -18,8 +18,9 @@ std::string Bytes(BSTR s);
 // The system's text for a Win32 error code, or "" when it has none.
 std::string SystemMessage(LONG code);
 
-// A plain file name: no folder, no drive, no way up.
-bool IsPlainFileName(const char *name);
+// Whether name is a plain file name: no folder, no drive, no way up; when
+// it is not, says so on standard error for command.
+bool IsPlainFileName(const char *command, const char *name);
 
 // `qorkmu doctor`: what the library looks at on this machine, changing
 // nothing.

@@ -16,11 +16,7 @@ const char *const kRecordKeys[] = {"WllDest", "WllDest1", "WllDest2", "WllDest3"
 }  // namespace
 
 int RunRemoveWord(const char *source, const char *file) {
-    if (!IsPlainFileName(file)) {
-        std::fprintf(stderr, "qorkmu remove-word: \"%s\" is not a plain file name "
-                             "(no folder, drive or \"..\")\n", file);
-        return kUsage;
-    }
+    if (!IsPlainFileName("remove-word", file)) return kUsage;
     std::string ini = std::string(source) + "\\KM40.INI";
     if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::printf("could not read %s: %s\n", ini.c_str(), SystemMessage(LONG(GetLastError())).c_str());

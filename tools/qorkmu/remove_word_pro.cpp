@@ -122,11 +122,7 @@ bool RemoveScript(HKEY release, const char *script) {
 }  // namespace
 
 int RunRemoveWordPro(const char *application, const char *script) {
-    if (!IsPlainFileName(script)) {
-        std::fprintf(stderr, "qorkmu remove-word-pro: \"%s\" is not a plain file name "
-                             "(no folder, drive or \"..\")\n", script);
-        return kUsage;
-    }
+    if (!IsPlainFileName("remove-word-pro", script)) return kUsage;
     Key release(HKEY_CURRENT_USER, kRelease, KEY_READ);
     if (release.status() != ERROR_SUCCESS) {
         std::printf("could not open HKEY_CURRENT_USER\\%s: %s\n", kRelease,
