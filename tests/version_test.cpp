@@ -61,6 +61,37 @@ FARPROC WINAPI LedgerGetProcAddress(HMODULE module, LPCSTR name) {
     return GetProcAddress(module, name);
 }
 
+// Where the DLL takes its version functions from, followed through its
+// imports: the paths it loads, the loads and frees, and an entry point or a
+// load made to fail.
+struct LoadLedger {
+    std::vector<std::string> paths;
+    int loads = 0;
+    int frees = 0;
+    bool fail_load = false;
+    std::string missing;  // an entry point that GetProcAddress does not find
+};
+LoadLedger g_loads;
+
+HMODULE WINAPI LedgerLoadLibraryA(LPCSTR path) {
+    g_loads.paths.push_back(path);
+    if (g_loads.fail_load) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    HMODULE module = LoadLibraryA(path);
+    if (module != nullptr) g_loads.loads++;
+    return module;
+}
+BOOL WINAPI LedgerFreeLibrary(HMODULE module) {
+    g_loads.frees++;
+    return FreeLibrary(module);
+}
+FARPROC WINAPI LedgerMissingEntry(HMODULE module, LPCSTR name) {
+    if (HIWORD(name) != 0 && g_loads.missing == name) return nullptr;
+    return GetProcAddress(module, name);
+}
+
 class Version : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -167,6 +198,41 @@ TEST_F(Version, VersionInformationOver64KiBIsReadIntoABlockOfItsWholeSize) {
         << "the read was told more than the block holds";
     EXPECT_TRUE(g_ledger.live.empty());
     EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+}
+
+TEST_F(Version, TheVersionFunctionsComeFromTheSystemFolderForTheCallOnly) {
+    char system[MAX_PATH];
+    UINT n = GetSystemDirectoryA(system, sizeof system);
+    ASSERT_GT(n, 0u);
+    const std::string library = std::string(system, n) + "\\version.dll";
+    qor::ImportPatch load(qor::Library(), "kernel32.dll", "LoadLibraryA",
+                          reinterpret_cast<void *>(LedgerLoadLibraryA));
+    qor::ImportPatch free_(qor::Library(), "kernel32.dll", "FreeLibrary",
+                           reinterpret_cast<void *>(LedgerFreeLibrary));
+    qor::ImportPatch entry(qor::Library(), "kernel32.dll", "GetProcAddress",
+                           reinterpret_cast<void *>(LedgerMissingEntry));
+    ASSERT_TRUE(load.ok() && free_.ok() && entry.ok());
+    struct {
+        const char *name;
+        bool fail_load;
+        const char *missing;
+        LONG version;
+    } cases[] = {
+        {"loaded", false, "", 8},
+        {"the library cannot be loaded", true, "", 0},
+        {"no GetFileVersionInfoSizeA", false, "GetFileVersionInfoSizeA", 0},
+        {"no GetFileVersionInfoA", false, "GetFileVersionInfoA", 0},
+        {"no VerQueryValueA", false, "VerQueryValueA", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_loads = LoadLedger();
+        g_loads.fail_load = c.fail_load;
+        g_loads.missing = c.missing;
+        EXPECT_EQ(get_true_version_(Fixture("ver_word97.exe").c_str()), c.version);
+        EXPECT_EQ(g_loads.paths, std::vector<std::string>{library}) << "by its full path, once";
+        EXPECT_EQ(g_loads.frees, g_loads.loads) << "released before the call returns";
+    }
 }
 
 TEST_F(Version, TheVersionBlockIsFreedOnEveryPath) {

@@ -3,9 +3,9 @@
 
 #include <stdlib.h>
 
+#include "environment/version_library.h"
 #include "frame/bounded_text.h"
 #include "frame/capacities.h"
-#include "environment/version_library.h"
 #include "frame/resources.h"
 
 namespace qor {
