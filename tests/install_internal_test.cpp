@@ -58,7 +58,7 @@ TEST(ReadRegistryString, LeavesATerminatedTextOrAnEmptyOne) {
         memset(area, 0x5A, sizeof area);
         char *buffer = area + 8;
         DWORD handles = qor::HandleCount();
-        EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, c.key, c.name,
+        EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, 0, c.key, c.name,
                                           TextBuffer::FromCaller(buffer, kCapacity)),
                   c.code);
         EXPECT_EQ(qor::HandleCount(), handles) << "the key is closed";
@@ -77,9 +77,9 @@ TEST(ReadRegistryString, UnterminatedTextIsEndedAtItsSize) {
     SetValue("short", REG_SZ, "abc");
     SetValue("full", REG_SZ, std::string(16, 'u'));
     char buffer[16];
-    EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, kKey, "short", buffer), 0);
+    EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, 0, kKey, "short", buffer), 0);
     EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, kKey, "full", buffer),
+    EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, 0, kKey, "full", buffer),
               ERROR_MORE_DATA);
     EXPECT_STREQ(buffer, "");
 }

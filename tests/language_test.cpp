@@ -47,7 +47,10 @@ class Language : public ::testing::Test {
     }
     GetWindowsLanguageFn get_language_ = nullptr;
     qor::SavedValue value_{HKEY_CURRENT_USER, kInternational, "sLanguage"};
-    qor::SavedValue mapping_{HKEY_LOCAL_MACHINE, kMappingKey, "intl"};
+    // The system reads the profile mapping in the registry's native view: on
+    // 64-bit Windows a 32-bit program's own view would be Wow6432Node, which
+    // the profile functions never look at.
+    qor::SavedValue mapping_{HKEY_LOCAL_MACHINE, kMappingKey, "intl", KEY_WOW64_64KEY};
     qor::ScopedKey test_key_{HKEY_CURRENT_USER, kTestKey};
 };
 

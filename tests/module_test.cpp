@@ -1,5 +1,6 @@
-// The built file as the loader and a caller see it: PE32 for i386, its
-// export table, stdcall exports, system-only imports, the version resource.
+// The built file as the loader and a caller see it: PE32 for i386 or PE32+
+// for AMD64, as the test program itself, its export table, stdcall exports
+// (x86), system-only imports, the version resource.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -39,15 +40,48 @@ const ExpectedExport kExports[] = {
 
 BYTE *Base() { return reinterpret_cast<BYTE *>(qor::Library()); }
 
-IMAGE_NT_HEADERS32 *NtHeaders() {
+// The headers of the DLL's own architecture, which the test program shares.
+IMAGE_NT_HEADERS *NtHeaders() {
     auto *dos = reinterpret_cast<IMAGE_DOS_HEADER *>(Base());
-    return reinterpret_cast<IMAGE_NT_HEADERS32 *>(Base() + dos->e_lfanew);
+    return reinterpret_cast<IMAGE_NT_HEADERS *>(Base() + dos->e_lfanew);
 }
 
 template <typename T> T *AtRva(DWORD rva) { return reinterpret_cast<T *>(Base() + rva); }
 
+#ifdef _WIN64
+TEST(Module, IsPe32PlusDllForAmd64WithHighEntropyDynamicBaseAndNx) {
+    IMAGE_NT_HEADERS *nt = NtHeaders();
+    ASSERT_EQ(nt->Signature, IMAGE_NT_SIGNATURE);
+    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL);
+    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
+    EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+    WORD dll = nt->OptionalHeader.DllCharacteristics;
+    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA);
+    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
+    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    EXPECT_NE(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u)
+        << "a dynamic base needs relocations";
+    // A base above 4 GiB, where high-entropy addresses put it anyway.
+    EXPECT_GT(nt->OptionalHeader.ImageBase, 0xFFFFFFFFull);
+}
+
+// x64 exception dispatch unwinds every frame by its table entry, so each
+// function that makes a call must have one.
+TEST(Module, EveryExportHasItsUnwindEntry) {
+    const IMAGE_DATA_DIRECTORY &dir =
+        NtHeaders()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXCEPTION];
+    ASSERT_NE(dir.Size, 0u) << "no unwind tables";
+    for (const ExpectedExport &e : kExports) {
+        DWORD64 image_base = 0;
+        auto address = reinterpret_cast<DWORD64>(qor::Export(e.name));
+        EXPECT_NE(RtlLookupFunctionEntry(address, &image_base, nullptr), nullptr) << e.name;
+        EXPECT_EQ(image_base, reinterpret_cast<DWORD64>(Base())) << e.name;
+    }
+}
+#else
 TEST(Module, IsPe32DllForI386WithDynamicBaseNxAndNoSeh) {
-    IMAGE_NT_HEADERS32 *nt = NtHeaders();
+    IMAGE_NT_HEADERS *nt = NtHeaders();
     ASSERT_EQ(nt->Signature, IMAGE_NT_SIGNATURE);
     EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
     EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL);
@@ -60,6 +94,7 @@ TEST(Module, IsPe32DllForI386WithDynamicBaseNxAndNoSeh) {
     EXPECT_NE(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u)
         << "a dynamic base needs relocations";
 }
+#endif
 
 TEST(Module, FileStaysSmall) {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -71,18 +106,26 @@ TEST(Module, FileStaysSmall) {
 
 // Nothing would run a constructor or a start-up routine: DllMain is the
 // entry point itself. So the file carries no writable data of its own, no
-// constructor or TLS callback tables, no unwind tables, and stays small.
+// constructor or TLS callback tables, no unwind tables of C++ exceptions
+// (on x86 none at all; x64 keeps the system's), and stays small.
 TEST(Module, CarriesNoStartUpCodeOrWritableDataOfItsOwn) {
-    IMAGE_NT_HEADERS32 *nt = NtHeaders();
+#ifdef _WIN64
+    const std::vector<std::string> forbidden = {".data", ".bss", ".CRT", ".tls", ".ctors",
+                                                ".dtors", ".eh_fram"};
+#else
+    const std::vector<std::string> forbidden = {".data",  ".bss",     ".CRT",   ".tls",
+                                                ".ctors", ".dtors",   ".eh_fram", ".pdata",
+                                                ".xdata"};
+#endif
+    IMAGE_NT_HEADERS *nt = NtHeaders();
     IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
     for (WORD i = 0; i < nt->FileHeader.NumberOfSections; i++, section++) {
         std::string name(reinterpret_cast<const char *>(section->Name),
                          strnlen(reinterpret_cast<const char *>(section->Name),
                                  IMAGE_SIZEOF_SHORT_NAME));
         SCOPED_TRACE(name);
-        for (const char *forbidden : {".data", ".bss", ".CRT", ".tls", ".ctors", ".dtors",
-                                      ".eh_fram", ".pdata", ".xdata"})
-            EXPECT_NE(name, forbidden);
+        for (const std::string &f : forbidden)
+            EXPECT_NE(name, f);
         // The loader writes the import address table; GNU ld marks the
         // resources writable, though nothing writes them.
         if (name != ".idata" && name != ".rsrc") {
@@ -122,6 +165,7 @@ TEST(Module, ExportsBindByNameAndByOrdinalAlike) {
     }
 }
 
+#ifndef _WIN64
 // Pushes the arguments from last to first, calls fn and returns how far the
 // stack pointer moved across the call: 0 when the callee removed them.
 __attribute__((noinline)) int StackLeftByCall(void *fn, const uint32_t *args, int count) {
@@ -177,6 +221,7 @@ TEST(Module, EachExportRemovesItsOwnArguments) {
     }
     SysFreeString(slot);
 }
+#endif  // x64 has one calling convention, in which the caller owns the stack.
 
 // Known DLLs only, which the loader takes from the system folder whatever
 // lies in the program's folder (version.dll is not one: it is loaded by

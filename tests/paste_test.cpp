@@ -38,7 +38,7 @@ constexpr DWORD kHandleTimeoutMs = 3000;
 
 struct Expected {
     UINT message;
-    WPARAM key;
+    DWORD key;
     DWORD data;
 };
 const Expected kCtrlV[4] = {
@@ -56,7 +56,7 @@ void ExpectCtrlV(const KeyLog &log, HWND target) {
     ASSERT_EQ(d->count, 4);
     for (int i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(d->records[i].window, target);
+        EXPECT_EQ(HWND(d->records[i].window), target);
         EXPECT_EQ(d->records[i].message, kCtrlV[i].message);
         EXPECT_EQ(d->records[i].key, kCtrlV[i].key);
         EXPECT_EQ(DWORD(d->records[i].data), kCtrlV[i].data);
@@ -199,7 +199,7 @@ TEST_F(Paste, GivesAHiddenTargetTheFocusOnceThenLooksUpAgain) {
     // the top-level window may see the focus before the target does.
     EXPECT_EQ(FocusCount(d, edit), 1) << "the focusing step gives the focus once";
     ASSERT_GE(d->focus_count, 2);
-    EXPECT_EQ(d->focus[d->focus_count - 1], top) << "then the top-level window gets it";
+    EXPECT_EQ(HWND(d->focus[d->focus_count - 1]), top) << "then the top-level window gets it";
     EXPECT_FALSE(StillAttached(tree_->thread_id()));
 }
 
@@ -313,7 +313,7 @@ TEST_F(Paste, RepeatedPastesLeaveNoHandleAndNoAttach) {
     EXPECT_FALSE(StillAttached(tree_->thread_id()));
 }
 
-TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAnotherProcess) {
+void ExpectPasteIntoHost(const char *host_program, bool other_bitness) {
     KeyLog log(qor::UniqueName("HostKeys"));
     ASSERT_NE(log.data(), nullptr);
     const std::string top = Cls("ProcTop");
@@ -323,8 +323,9 @@ TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAnotherProcess) {
             {Cls("ProcPane"), 0, "pane"},
             {Cls("ProcEdit"), 1, "edit"},
         },
-        log.name());
+        log.name(), host_program);
     ASSERT_TRUE(host.ready());
+    EXPECT_EQ(qor::IsOtherBitness(host.process_id()), other_bitness);
     HWND top_window = FindWindowA(top.c_str(), nullptr);
     HWND pane = FindWindowExA(top_window, nullptr, Cls("ProcPane").c_str(), nullptr);
     HWND edit = FindWindowExA(pane, nullptr, Cls("ProcEdit").c_str(), nullptr);
@@ -339,6 +340,18 @@ TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAnotherProcess) {
     log.Clear();
     EXPECT_EQ(paste((top + "," + Cls("None")).c_str()), 0);
     ExpectCtrlV(log, top_window);
+}
+
+TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAnotherProcess) {
+    ExpectPasteIntoHost(qor::kHostProgram, false);
+}
+
+// A 32-bit DLL pasting into a 64-bit word processor, or a 64-bit one into a
+// 32-bit word processor.
+TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAProcessOfTheOtherBitness) {
+    if (!qor::IsWindows64())
+        GTEST_SKIP() << "32-bit Windows runs no 64-bit program: nothing of the other bitness";
+    ExpectPasteIntoHost(qor::kPeerHostProgram, true);
 }
 
 // A real paste: an EDIT control on a thread whose loop translates messages

@@ -162,6 +162,10 @@ TEST_F(Version, ReadsTheLeadingNumberOfTheRightVersionText) {
     EXPECT_EQ(get_true_version_(nullptr), 0);
     EXPECT_EQ(get_true_version_(""), 0);
     EXPECT_EQ(get_true_version_(std::string(5000, 'v').c_str()), 0);
+    // The longest name the system converts, and past it, where Wine's x64
+    // conversion reads a wild pointer unless the name is turned away first.
+    for (size_t length : {32766, 32767, 40000, 70000})
+        EXPECT_EQ(get_true_version_(std::string(length, 'v').c_str()), 0) << length;
 }
 
 TEST_F(Version, AProductVersionOfZeroLengthFallsBackToFileVersion) {

@@ -24,18 +24,24 @@ std::string Fixture(const char *name) {
     return qor::BesideProgram((std::string("fixtures\\") + name).c_str());
 }
 
+// The keys as the 32-bit installers of Word 7 and Word 97 wrote them: the
+// machine-wide ones in the registry's 32-bit view (on 32-bit Windows, the
+// only one), the users' hives shared by both views.
 struct Target {
     HKEY hive;
+    REGSAM view;
     const char *word7, *word97;
 };
 const Target kTargets[3] = {
-    {HKEY_USERS, ".Default\\Software\\Microsoft\\Word\\7.0\\Options",
+    {HKEY_USERS, 0, ".Default\\Software\\Microsoft\\Word\\7.0\\Options",
      ".Default\\Software\\Microsoft\\Office\\8.0\\Word\\Options"},
-    {HKEY_CURRENT_USER, "Software\\Microsoft\\Word\\7.0\\Options",
+    {HKEY_CURRENT_USER, 0, "Software\\Microsoft\\Word\\7.0\\Options",
      "Software\\Microsoft\\Office\\8.0\\Word\\Options"},
-    {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
+    {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY,
+     "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
      "Software\\Microsoft\\Office\\8.0\\New User Settings\\Word\\Options"},
 };
+
 
 struct Outcome {
     LONG code;
@@ -53,7 +59,8 @@ class WordIntegration : public ::testing::Test {
         qor::WarmHandleCaches(temp_.path());
     }
     void TearDown() override {
-        for (const auto &denied : denied_) qor::DenyKeyWrites(denied.first, denied.second, false);
+        for (const Target *denied : denied_)
+            qor::DenyKeyWrites(denied->hive, denied->word97, false, denied->view);
     }
 
     Outcome Integrate(const std::string &program) {
@@ -68,13 +75,14 @@ class WordIntegration : public ::testing::Test {
     // STARTUP-PATH of a Word 97 (or Word 7) target.
     void SetStartupPath(int target, const std::string &folder, bool word7 = false) {
         const Target &t = kTargets[target - 1];
-        ASSERT_EQ(qor::SetRegistryText(t.hive, word7 ? t.word7 : t.word97, "STARTUP-PATH", folder),
+        ASSERT_EQ(qor::SetRegistryText(t.hive, word7 ? t.word7 : t.word97, "STARTUP-PATH", folder,
+                                       t.view),
                   ERROR_SUCCESS);
     }
     void DenyWrites(int target) {
         const Target &t = kTargets[target - 1];
-        ASSERT_EQ(qor::DenyKeyWrites(t.hive, t.word97, true), ERROR_SUCCESS);
-        denied_.emplace_back(t.hive, t.word97);
+        ASSERT_EQ(qor::DenyKeyWrites(t.hive, t.word97, true, t.view), ERROR_SUCCESS);
+        denied_.push_back(&t);
     }
     std::string Record(const char *key) const {
         char value[512];
@@ -99,19 +107,25 @@ class WordIntegration : public ::testing::Test {
     qor::TempFolder temp_;
     std::string source_;
     IntegrateWordFn integrate_ = nullptr;
-    std::vector<std::pair<HKEY, std::string>> denied_;
+    std::vector<const Target *> denied_;
     qor::SavedValue app_data_{HKEY_CURRENT_USER, qor::kUserShellFolders, "AppData"};
     std::vector<std::unique_ptr<qor::ScopedKey>> keys_ = [] {
         std::vector<std::unique_ptr<qor::ScopedKey>> keys;
-        const std::pair<HKEY, const char *> roots[] = {
-            {HKEY_USERS, ".Default\\Software\\Microsoft\\Word\\7.0"},
-            {HKEY_USERS, ".Default\\Software\\Microsoft\\Office\\8.0"},
-            {HKEY_CURRENT_USER, "Software\\Microsoft\\Word\\7.0"},
-            {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Word\\7.0"},
-            {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Office\\8.0"},
+        const struct {
+            HKEY hive;
+            REGSAM view;
+            const char *key;
+        } roots[] = {
+            {HKEY_USERS, 0, ".Default\\Software\\Microsoft\\Word\\7.0"},
+            {HKEY_USERS, 0, ".Default\\Software\\Microsoft\\Office\\8.0"},
+            {HKEY_CURRENT_USER, 0, "Software\\Microsoft\\Word\\7.0"},
+            {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "Software\\Microsoft\\Word\\7.0"},
+            {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "Software\\Microsoft\\Office\\8.0"},
+            {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "Software\\Microsoft\\Word\\7.0"},
+            {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "Software\\Microsoft\\Office\\8.0"},
         };
         for (const auto &root : roots)
-            keys.emplace_back(new qor::ScopedKey(root.first, root.second));
+            keys.emplace_back(new qor::ScopedKey(root.hive, root.key, root.view));
         for (int version : {8, 9, 10, 11})
             keys.emplace_back(new qor::ScopedKey(
                 HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0"));
@@ -141,6 +155,37 @@ TEST_F(WordIntegration, Word97InstallsIntoAllThreeTargetsAndRecordsThem) {
     GetPrivateProfileStringA("Other", "kept", "", kept, sizeof kept,
                              (source_ + "\\KM40.INI").c_str());
     EXPECT_STREQ(kept, "yes");
+}
+
+// On 64-bit Windows the machine-wide keys are read where the 32-bit Word
+// installers wrote them, whichever DLL reads: keys of the same name in the
+// 64-bit view (which no Word 7 or 97 wrote) are not the ones.
+TEST_F(WordIntegration, MachineWideKeysAreReadInThe32BitView) {
+    for (bool word7 : {false, true}) {
+        SCOPED_TRACE(word7 ? "Word 7" : "Word 97");
+        const Target &machine = kTargets[2];
+        const char *key = word7 ? machine.word7 : machine.word97;
+        std::string wow = temp_.MakeFolder(word7 ? "wow7" : "wow97");
+        ASSERT_EQ(qor::SetRegistryText(HKEY_LOCAL_MACHINE, key, "STARTUP-PATH", wow,
+                                       KEY_WOW64_32KEY),
+                  ERROR_SUCCESS);
+        std::string native;
+        if (qor::IsWindows64()) {
+            native = temp_.MakeFolder(word7 ? "native7" : "native97");
+            ASSERT_EQ(qor::SetRegistryText(HKEY_LOCAL_MACHINE, key, "STARTUP-PATH", native,
+                                           KEY_WOW64_64KEY),
+                      ERROR_SUCCESS);
+        }
+        Outcome o = Integrate(Fixture(word7 ? "ver_word7.exe" : "ver_word97.exe"));
+        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.report, std::string(word7 ? "Ver=0007" : "Ver=0008") +
+                                " 1:RegRead=2, 2:RegRead=2, 3:Install=OK,");
+        EXPECT_TRUE(Installed(wow));
+        EXPECT_EQ(Record("WllDest3"), wow);
+        if (!native.empty()) {
+            EXPECT_FALSE(Installed(native)) << "the 64-bit view's key was taken";
+        }
+    }
 }
 
 TEST_F(WordIntegration, Word97KeysThatMayNotBeWrittenGiveRegRead5) {

@@ -2,7 +2,9 @@
 # Runs a command inside a private Wine session: an X server (Xvfb), a fresh
 # WINEPREFIX inside the build tree and a wineserver of its own, stopped at
 # the end whatever the command did.
-# Usage: tools/wine-session.sh BUILD-DIR COMMAND [ARG...]
+# Usage: [QOR_WINEARCH=win32|win64] tools/wine-session.sh BUILD-DIR COMMAND [ARG...]
+# The prefix is 32-bit Windows (win32, the default) or 64-bit Windows with
+# WOW64 (win64): BUILD-DIR/wineprefix-win32 or BUILD-DIR/wineprefix-win64.
 set -eu
 [ $# -ge 2 ] || { echo "usage: $0 BUILD-DIR COMMAND [ARG...]" >&2; exit 2; }
 
@@ -14,7 +16,14 @@ fi
 
 build=$(cd "$1" && pwd)
 shift
-export WINEPREFIX="$build/wineprefix" HOME="$build/home" WINEDEBUG=-all
+arch=${QOR_WINEARCH:-win32}
+case $arch in
+    win32|win64) ;;
+    *) echo "$0: QOR_WINEARCH is win32 or win64, not $arch" >&2; exit 2 ;;
+esac
+# With wine64 installed, a prefix is 64-bit unless it is told otherwise.
+export WINEARCH=$arch WINEPREFIX="$build/wineprefix-$arch" HOME="$build/home-$arch"
+export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko prompts
 rm -rf "$WINEPREFIX" "$HOME"
 mkdir -p "$WINEPREFIX" "$HOME"
@@ -29,6 +38,10 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 # Without a window manager, destroying a managed window costs seconds.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+# A program that crashes prints its backtrace and exits (code 5): without
+# this, the debugger's dialog waits on the hidden display for ever.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >/dev/null 2>&1
 
 status=0
 "$@" || status=$?

@@ -66,7 +66,9 @@ LONG __stdcall QorGetTrueVersion(LPCSTR fileName)
 {
     DWORD handle = 0;
 
-    if (fileName == nullptr)
+    // No file has a longer name; the system's own conversion of one is not
+    // to be trusted (Wine's reads an uninitialised pointer on x64).
+    if (fileName == nullptr || TextLength(fileName) > kLongestSystemPath)
         return 0;
     const VersionLibrary version;
     if (!version.loaded())

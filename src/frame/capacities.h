@@ -11,6 +11,10 @@ constexpr int kLanguageCapacity = 40;    // the language abbreviation
 constexpr int kTempFolderCapacity = 230; // the temp folder of the location probe
 constexpr int kValueNameCapacity = 50;   // registry value names
 
+// The longest path the system takes at all, in characters without the
+// terminator (its wide form must fit a counted string of 65,535 bytes).
+constexpr int kLongestSystemPath = 32766;
+
 }  // namespace qor
 
 #endif

@@ -8,11 +8,12 @@
 
 namespace qor {
 
-// Installs the add-in for one Word 7 or Word 97 options key of hive: reads
-// its STARTUP-PATH, copies the file there, appends one entry marked with
-// marker ("1" to "3") to report and records the folder as "WllDest" +
-// marker. Returns 0 or the registry's or the copy's error code.
-LONG InstallForOptionsKey(HKEY hive, const char *options_key, const char *source,
+// Installs the add-in for one Word 7 or Word 97 options key of hive (in the
+// registry's view named by view): reads its STARTUP-PATH, copies the file
+// there, appends one entry marked with marker ("1" to "3") to report and
+// records the folder as "WllDest" + marker. Returns 0 or the registry's or
+// the copy's error code.
+LONG InstallForOptionsKey(HKEY hive, REGSAM view, const char *options_key, const char *source,
                           const char *name, InstallReport &report, const char *marker);
 
 // Installs the add-in for Word 9 and later into the user's Word startup

@@ -10,8 +10,18 @@ namespace {
 
 constexpr LONG kFirstOfficeVersion = 9;
 
+// Word 7 and Word 97 are 32-bit programs: on 64-bit Windows their
+// installers wrote the machine-wide keys into the registry's 32-bit view,
+// which the 64-bit DLL must name. The users' hives are one view for both.
+#ifdef _WIN64
+constexpr REGSAM kWord32View = KEY_WOW64_32KEY;
+#else
+constexpr REGSAM kWord32View = 0;  // the process's own view is that one
+#endif
+
 struct OptionsTarget {
     HKEY hive;
+    REGSAM view;
     const char *word7_key;
     const char *word97_key;
     const char *marker;
@@ -26,18 +36,18 @@ LONG InstallForOptionsKeys(LONG version, const char *source, const char *name,
     // Built per call: the hives are no constants that the compiler folds,
     // and nothing would run a constructor of a static table.
     const OptionsTarget targets[] = {
-        {HKEY_USERS, ".Default\\Software\\Microsoft\\Word\\7.0\\Options",
+        {HKEY_USERS, 0, ".Default\\Software\\Microsoft\\Word\\7.0\\Options",
          ".Default\\Software\\Microsoft\\Office\\8.0\\Word\\Options", "1"},
-        {HKEY_CURRENT_USER, "Software\\Microsoft\\Word\\7.0\\Options",
+        {HKEY_CURRENT_USER, 0, "Software\\Microsoft\\Word\\7.0\\Options",
          "Software\\Microsoft\\Office\\8.0\\Word\\Options", "2"},
-        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
+        {HKEY_LOCAL_MACHINE, kWord32View, "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
          "Software\\Microsoft\\Office\\8.0\\New User Settings\\Word\\Options", "3"},
     };
     bool any_installed = false;
     LONG code = 0;
 
     for (const OptionsTarget &t : targets) {
-        code = InstallForOptionsKey(t.hive, version == 7 ? t.word7_key : t.word97_key, source,
+        code = InstallForOptionsKey(t.hive, t.view, version == 7 ? t.word7_key : t.word97_key, source,
                                     name, report, t.marker);
         any_installed |= code == 0;
     }

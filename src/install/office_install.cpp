@@ -29,7 +29,7 @@ LONG FindWordFolder(LONG version, char (&folder)[kTextCapacity])
         if (FormatBounded(options_key, "Software\\Microsoft\\Office\\%ld.0\\Word\\Options",
                           (long)version))
             return ERROR_FILENAME_EXCED_RANGE;
-        status = ReadRegistryString(HKEY_CURRENT_USER, options_key, "PROGRAMDIR", folder);
+        status = ReadRegistryString(HKEY_CURRENT_USER, 0, options_key, "PROGRAMDIR", folder);
     }
     // A PROGRAMDIR that leaves no room for the separator is refused, not cut.
     if (status == 0 && AppendBounded(folder, "\\"))
@@ -58,7 +58,7 @@ LONG InstallForOfficeVersion(LONG version, const char *source, const char *name,
     folder_name[0] = '\0';
     if (!FormatBounded(general_key, "Software\\Microsoft\\Office\\%ld.0\\Common\\General",
                        (long)version))
-        ReadRegistryString(HKEY_CURRENT_USER, general_key, "Startup", folder_name);
+        ReadRegistryString(HKEY_CURRENT_USER, 0, general_key, "Startup", folder_name);
     if (TextLength(folder) + TextLength(folder_name) < kTextCapacity)
         AppendBounded(folder, folder_name);
 

@@ -11,13 +11,13 @@ constexpr int kRecordKeyCapacity = 16;  // "WllDest" and a marker
 
 }  // namespace
 
-LONG InstallForOptionsKey(HKEY hive, const char *options_key, const char *source,
+LONG InstallForOptionsKey(HKEY hive, REGSAM view, const char *options_key, const char *source,
                           const char *name, InstallReport &report, const char *marker)
 {
     char folder[kTextCapacity];
     char record_key[kRecordKeyCapacity];
 
-    const LONG code = ReadRegistryString(hive, options_key, "STARTUP-PATH", folder);
+    const LONG code = ReadRegistryString(hive, view, options_key, "STARTUP-PATH", folder);
     if (code != ERROR_SUCCESS) {
         AppendRegistryEntry(report, marker, code);
         return code;

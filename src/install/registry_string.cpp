@@ -5,11 +5,12 @@
 
 namespace qor {
 
-LONG ReadRegistryString(HKEY hive, const char *key, const char *name, TextBuffer buffer)
+LONG ReadRegistryString(HKEY hive, REGSAM view, const char *key, const char *name,
+                        TextBuffer buffer)
 {
     buffer.data()[0] = '\0';
     HKEY opened;
-    LONG code = RegOpenKeyExA(hive, key, 0, KEY_ALL_ACCESS, &opened);
+    LONG code = RegOpenKeyExA(hive, key, 0, KEY_ALL_ACCESS | view, &opened);
     if (code != ERROR_SUCCESS)
         return code;
     RegistryKey owned(opened);

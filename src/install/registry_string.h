@@ -8,13 +8,16 @@
 
 namespace qor {
 
-// Reads a text value of hive\key. The key is opened with all access
-// rights, as callers expect "RegRead=5" where only reading is allowed.
+// Reads a text value of hive\key, in the registry's view named by view (0
+// for the process's own, or KEY_WOW64_32KEY). The key is opened with all
+// access rights, as callers expect "RegRead=5" where only reading is
+// allowed.
 // Returns 0, the registry's error code (the buffer then holds an empty
 // text), ERROR_MORE_DATA for data that is no terminated text within the
 // buffer, or ERROR_DATATYPE_MISMATCH for a value that is not a text
 // (REG_SZ or REG_EXPAND_SZ).
-LONG ReadRegistryString(HKEY hive, const char *key, const char *name, TextBuffer buffer);
+LONG ReadRegistryString(HKEY hive, REGSAM view, const char *key, const char *name,
+                        TextBuffer buffer);
 
 }  // namespace qor
 

@@ -10,7 +10,8 @@ namespace {
 std::string Quoted(const std::string &s) { return "\"" + s + "\""; }
 }  // namespace
 
-HostProcess::HostProcess(const std::vector<WindowPlan> &plans, const std::string &key_log) {
+HostProcess::HostProcess(const std::vector<WindowPlan> &plans, const std::string &key_log,
+                         const char *host) {
     static LONG counter = 0;
     std::string base = "QorHost" + std::to_string(GetCurrentProcessId()) + "_" +
                        std::to_string(InterlockedIncrement(&counter));
@@ -18,7 +19,7 @@ HostProcess::HostProcess(const std::vector<WindowPlan> &plans, const std::string
     ready_event_ = CreateEventA(nullptr, TRUE, FALSE, ready_name.c_str());
     quit_event_ = CreateEventA(nullptr, TRUE, FALSE, quit_name.c_str());
 
-    std::string program = BesideProgram("window_host.exe");
+    std::string program = BesideProgram(host);
     std::string command = Quoted(program) + " " + ready_name + " " + quit_name + " " +
                           (key_log.empty() ? "-" : key_log);
     for (const WindowPlan &plan : plans)

@@ -44,7 +44,8 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM w, LPARAM
         case WM_KEYDOWN:
         case WM_KEYUP:
             if (log->count < LONG(sizeof log->records / sizeof log->records[0])) {
-                log->records[log->count] = {window, message, w, l, GetKeyState(VK_CONTROL)};
+                log->records[log->count] = {window, message, DWORD(w), DWORD(l),
+                                            GetKeyState(VK_CONTROL)};
                 MemoryBarrier();
                 InterlockedIncrement(&log->count);
             }

@@ -1,7 +1,8 @@
 // What a target window's thread sees of keyboard input: every WM_KEYDOWN and
 // WM_KEYUP it handles, with the Ctrl state read at that moment, and every
 // focus it receives. The log lives in named shared memory, so a window in
-// another process can keep it for the test.
+// another process can keep it for the test, 32-bit or 64-bit: every field
+// has the same size in both.
 #pragma once
 
 #include <windows.h>
@@ -10,11 +11,22 @@
 
 namespace qor {
 
+// A window handle as both bitnesses hold it: its 32 significant bits.
+class SharedWindow {
+  public:
+    SharedWindow() = default;
+    SharedWindow(HWND window) : value_(HandleToLong(window)) {}
+    operator HWND() const { return static_cast<HWND>(LongToHandle(value_)); }
+
+  private:
+    LONG value_;  // trivial, so that the log stays plain memory
+};
+
 struct KeyRecord {
-    HWND window;
+    SharedWindow window;
     UINT message;
-    WPARAM key;
-    LPARAM data;
+    DWORD key;
+    DWORD data;
     SHORT control;  // GetKeyState(VK_CONTROL) while the message was handled
 };
 
@@ -22,10 +34,10 @@ struct KeyLogData {
     volatile LONG count;
     KeyRecord records[64];
     volatile LONG focus_count;
-    HWND focus[64];
+    SharedWindow focus[64];
     // What a window does when it receives the focus, as a program that
     // rearranges its windows might.
-    HWND focus_trigger;
+    SharedWindow focus_trigger;
     LONG focus_action;      // a FocusAction
     BYTE keys_to_set[256];  // applied by kSetKeys
     BYTE keys_seen[256];    // filled by kReadKeys

@@ -13,6 +13,29 @@ std::string BesideProgram(const char *file_name) {
     return s + file_name;
 }
 
+bool IsWindows64() {
+#ifdef _WIN64
+    return true;
+#else
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#endif
+}
+
+bool IsOtherBitness(unsigned long process_id) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, process_id);
+    if (process == nullptr) return false;
+    BOOL wow64 = FALSE;
+    BOOL asked = IsWow64Process(process, &wow64);
+    CloseHandle(process);
+    // A 64-bit program's peer runs under WOW64; a 32-bit program's does not.
+#ifdef _WIN64
+    return asked && wow64;
+#else
+    return asked && !wow64 && IsWindows64();
+#endif
+}
+
 const char kUserShellFolders[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 

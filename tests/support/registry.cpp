@@ -5,10 +5,11 @@
 
 namespace qor {
 
-SavedValue::SavedValue(HKEY root, const std::string &key, const std::string &name)
-    : root_(root), key_(key), name_(name) {
+SavedValue::SavedValue(HKEY root, const std::string &key, const std::string &name,
+                       REGSAM view)
+    : root_(root), key_(key), name_(name), view_(view) {
     HKEY k;
-    if (RegOpenKeyExA(root_, key_.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExA(root_, key_.c_str(), 0, KEY_READ | view_, &k) != ERROR_SUCCESS) return;
     DWORD size = 0;
     if (RegQueryValueExA(k, name_.c_str(), nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
         data_.resize(size);
@@ -28,8 +29,8 @@ SavedValue::~SavedValue() {
 
 LONG SavedValue::Set(DWORD type, const void *data, DWORD size) {
     HKEY k;
-    LONG rc = RegCreateKeyExA(root_, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
-                              nullptr);
+    LONG rc = RegCreateKeyExA(root_, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view_, nullptr,
+                              &k, nullptr);
     if (rc != ERROR_SUCCESS) return rc;
     rc = RegSetValueExA(k, name_.c_str(), 0, type, static_cast<const BYTE *>(data), size);
     RegCloseKey(k);
@@ -42,30 +43,36 @@ LONG SavedValue::SetText(const std::string &text) {
 
 LONG SavedValue::Delete() {
     HKEY k;
-    LONG rc = RegOpenKeyExA(root_, key_.c_str(), 0, KEY_SET_VALUE, &k);
+    LONG rc = RegOpenKeyExA(root_, key_.c_str(), 0, KEY_SET_VALUE | view_, &k);
     if (rc != ERROR_SUCCESS) return rc;
     rc = RegDeleteValueA(k, name_.c_str());
     RegCloseKey(k);
     return rc;
 }
 
-ScopedKey::ScopedKey(HKEY root, const std::string &key) : root_(root), key_(key) {
+ScopedKey::ScopedKey(HKEY root, const std::string &key, REGSAM view)
+    : root_(root), key_(key), view_(view) {
     HKEY k;
-    existed_before_ = RegOpenKeyExA(root_, key_.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS;
+    existed_before_ =
+        RegOpenKeyExA(root_, key_.c_str(), 0, KEY_READ | view_, &k) == ERROR_SUCCESS;
     if (existed_before_) RegCloseKey(k);
 }
 
 ScopedKey::~ScopedKey() {
     if (existed_before_) return;
-    RegDeleteTreeA(root_, key_.c_str());
-    RegDeleteKeyA(root_, key_.c_str());
+    HKEY k;
+    if (RegOpenKeyExA(root_, key_.c_str(), 0, KEY_ALL_ACCESS | view_, &k) != ERROR_SUCCESS)
+        return;
+    RegDeleteTreeA(k, nullptr);
+    RegCloseKey(k);
+    RegDeleteKeyExA(root_, key_.c_str(), view_, 0);
 }
 
 LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
-                     const std::string &text) {
+                     const std::string &text, REGSAM view) {
     HKEY k;
-    LONG rc = RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
-                              nullptr);
+    LONG rc = RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
+                              &k, nullptr);
     if (rc != ERROR_SUCCESS) return rc;
     rc = RegSetValueExA(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(text.c_str()),
                         DWORD(text.size() + 1));
@@ -73,14 +80,14 @@ LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
     return rc;
 }
 
-LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny) {
+LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny, REGSAM view) {
     const char *sddl = deny ? "D:(D;;0x0002;;;WD)(A;;KA;;;WD)" : "D:(A;;KA;;;WD)";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor,
                                                               nullptr))
         return LONG(GetLastError());
     HKEY k;
-    LONG rc = RegOpenKeyExA(root, key.c_str(), 0, WRITE_DAC, &k);
+    LONG rc = RegOpenKeyExA(root, key.c_str(), 0, WRITE_DAC | view, &k);
     if (rc == ERROR_SUCCESS) {
         rc = RegSetKeySecurity(k, DACL_SECURITY_INFORMATION, descriptor);
         RegCloseKey(k);

@@ -9,9 +9,11 @@
 namespace qor {
 
 // Holds a value as it was (or its absence) and restores it on destruction.
+// view is 0 (the process's own view of the registry), KEY_WOW64_32KEY or
+// KEY_WOW64_64KEY (ignored by 32-bit Windows).
 class SavedValue {
   public:
-    SavedValue(HKEY root, const std::string &key, const std::string &name);
+    SavedValue(HKEY root, const std::string &key, const std::string &name, REGSAM view = 0);
     ~SavedValue();
     SavedValue(const SavedValue &) = delete;
     SavedValue &operator=(const SavedValue &) = delete;
@@ -23,16 +25,17 @@ class SavedValue {
   private:
     HKEY root_;
     std::string key_, name_;
+    REGSAM view_;
     bool existed_ = false;
     DWORD type_ = 0;
     std::vector<BYTE> data_;
 };
 
 // A key tree created for a test and deleted on destruction (it must not
-// exist before).
+// exist before), in the registry's view named by view.
 class ScopedKey {
   public:
-    ScopedKey(HKEY root, const std::string &key);
+    ScopedKey(HKEY root, const std::string &key, REGSAM view = 0);
     ~ScopedKey();
     ScopedKey(const ScopedKey &) = delete;
     ScopedKey &operator=(const ScopedKey &) = delete;
@@ -42,18 +45,19 @@ class ScopedKey {
   private:
     HKEY root_;
     std::string key_;
+    REGSAM view_;
     bool existed_before_ = false;
 };
 
 // Sets a REG_SZ value (the key is created when missing); name "" is the
 // key's default value.
 LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
-                     const std::string &text);
+                     const std::string &text, REGSAM view = 0);
 
 // Sets a DACL on key that denies KEY_SET_VALUE to everyone (so that opens
 // asking for all access fail with 5 while reads succeed), or, with deny
 // false, one that allows everything. Wine keeps it until its server stops.
-LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny);
+LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny, REGSAM view = 0);
 
 // The process's open handles (registry keys among them).
 DWORD HandleCount();

@@ -16,10 +16,11 @@ struct Read {
     std::string text;
 };
 
-// A value read for the report only: KEY_READ, so nothing changes.
-Read ReadValue(HKEY hive, const std::string &key, const char *name) {
+// A value read for the report only: KEY_READ, so nothing changes. view
+// names the registry's view (0 for the program's own).
+Read ReadValue(HKEY hive, const std::string &key, const char *name, REGSAM view = 0) {
     HKEY k;
-    LONG code = RegOpenKeyExA(hive, key.c_str(), 0, KEY_READ, &k);
+    LONG code = RegOpenKeyExA(hive, key.c_str(), 0, KEY_READ | view, &k);
     if (code != ERROR_SUCCESS) return {code, false, ""};
     char data[1024];
     DWORD type = REG_NONE, size = sizeof data - 1;
@@ -37,9 +38,9 @@ std::string Describe(const Read &r) {
 }
 
 // Whether the installers' open with all access rights would be allowed.
-std::string FullAccess(HKEY hive, const std::string &key) {
+std::string FullAccess(HKEY hive, const std::string &key, REGSAM view) {
     HKEY k;
-    LONG code = RegOpenKeyExA(hive, key.c_str(), 0, KEY_ALL_ACCESS, &k);
+    LONG code = RegOpenKeyExA(hive, key.c_str(), 0, KEY_ALL_ACCESS | view, &k);
     if (code == ERROR_SUCCESS) {
         RegCloseKey(k);
         return "";
@@ -84,16 +85,20 @@ void ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *), cons
 }
 
 void ReportOptionsKeys() {
+    // The machine-wide keys are where the 32-bit installers of these Word
+    // versions wrote them: the registry's 32-bit view, as the DLL reads it
+    // (32-bit Windows has that view only).
     struct Target {
         HKEY hive;
+        REGSAM view;
         const char *hive_name, *who, *word7, *word97;
     } targets[] = {
-        {HKEY_USERS, "HKEY_USERS", "1 default user",
+        {HKEY_USERS, 0, "HKEY_USERS", "1 default user",
          ".Default\\Software\\Microsoft\\Word\\7.0\\Options",
          ".Default\\Software\\Microsoft\\Office\\8.0\\Word\\Options"},
-        {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "2 current user",
+        {HKEY_CURRENT_USER, 0, "HKEY_CURRENT_USER", "2 current user",
          "Software\\Microsoft\\Word\\7.0\\Options", "Software\\Microsoft\\Office\\8.0\\Word\\Options"},
-        {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "3 new users",
+        {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "HKEY_LOCAL_MACHINE", "3 new users",
          "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
          "Software\\Microsoft\\Office\\8.0\\New User Settings\\Word\\Options"},
     };
@@ -101,9 +106,9 @@ void ReportOptionsKeys() {
     for (const Target &t : targets) {
         std::printf("  %s\n", t.who);
         for (const char *key : {t.word97, t.word7}) {
-            Read r = ReadValue(t.hive, key, "STARTUP-PATH");
+            Read r = ReadValue(t.hive, key, "STARTUP-PATH", t.view);
             std::printf("    %s\\%s\n      %s%s\n", t.hive_name, key, Describe(r).c_str(),
-                        FullAccess(t.hive, key).c_str());
+                        FullAccess(t.hive, key, t.view).c_str());
         }
     }
 }
