@@ -8,7 +8,61 @@ Attribute VB_Name = "QorKmu01"
 ' e.g. Space$(256), read up to its first Chr$(0).
 ' Every function returns a Long: 0 for success (QorGetTrueVersion: the
 ' version number), else the code listed in QorKmu01.h.
+'
+' VBA 7 (Office 2010 and later) reads the PtrSafe declarations, older hosts
+' (VBA 6, Visual Basic 6) the others; both take the same types, since no
+' parameter is a pointer-sized number. The DLL must match the host: a
+' 64-bit Office loads the x64 QorKmu01.dll, a 32-bit Office and Visual
+' Basic 6 the x86 one.
 Option Explicit
+
+#If VBA7 Then
+
+Public Declare PtrSafe Function QorCopyFile Lib "QorKmu01.dll" _
+    (ByVal fileName As String, ByVal sourceFolder As String, _
+     ByVal destinationFolder As String) As Long
+
+Public Declare PtrSafe Function QorGetTrueVersion Lib "QorKmu01.dll" _
+    (ByVal fileName As String) As Long
+
+Public Declare PtrSafe Function QorGetUserDataPath Lib "QorKmu01.dll" _
+    (ByRef result As String) As Long
+
+Public Declare PtrSafe Function QorGetUserDataPathA Lib "QorKmu01.dll" _
+    (ByVal buffer As String, ByVal capacity As Long) As Long
+
+Public Declare PtrSafe Function QorGetWindowsLanguage Lib "QorKmu01.dll" _
+    (ByRef result As String) As Long
+
+Public Declare PtrSafe Function QorIntegrateLotusWordPro Lib "QorKmu01.dll" _
+    (ByVal programPath As String, ByVal sourceFolder As String, _
+     ByVal applicationName As String, ByVal scriptName As String, _
+     ByRef result As String) As Long
+
+Public Declare PtrSafe Function QorIntegrateWord Lib "QorKmu01.dll" _
+    (ByVal wordPath As String, ByVal sourceFolder As String, _
+     ByVal fileName As String, ByRef result As String) As Long
+
+Public Declare PtrSafe Function QorLocateLotusWordPro Lib "QorKmu01.dll" _
+    (ByRef result As String) As Long
+
+Public Declare PtrSafe Function QorLocateWord Lib "QorKmu01.dll" _
+    (ByRef result As String) As Long
+
+Public Declare PtrSafe Function QorQueryClass Lib "QorKmu01.dll" _
+    (ByVal classPath As String, ByRef result As String) As Long
+
+Public Declare PtrSafe Function QorQueryClassA Lib "QorKmu01.dll" _
+    (ByVal classPath As String, ByVal buffer As String, _
+     ByVal capacity As Long) As Long
+
+Public Declare PtrSafe Function QorQueryTitleClass Lib "QorKmu01.dll" _
+    (ByVal title As String, ByVal classPath As String) As Long
+
+Public Declare PtrSafe Function QorSendPasteToClass Lib "QorKmu01.dll" _
+    (ByVal classPath As String) As Long
+
+#Else
 
 Public Declare Function QorCopyFile Lib "QorKmu01.dll" _
     (ByVal fileName As String, ByVal sourceFolder As String, _
@@ -53,3 +107,5 @@ Public Declare Function QorQueryTitleClass Lib "QorKmu01.dll" _
 
 Public Declare Function QorSendPasteToClass Lib "QorKmu01.dll" _
     (ByVal classPath As String) As Long
+
+#End If

@@ -2,8 +2,11 @@
 # Holds the Visual Basic declarations against the module definition and the
 # header: a wrong declaration crashes the caller's program, so every rule
 # here fails loudly.
-# - every export is declared once, under its own name, from "QorKmu01.dll",
-#   without an Alias; nothing else is declared;
+# - the declarations stand in two forms, "#If VBA7 Then" with PtrSafe for
+#   VBA 7 (32-bit and 64-bit Office), "#Else" without it for older hosts;
+#   nothing is declared outside them;
+# - in each form every export is declared once, under its own name, from
+#   "QorKmu01.dll", without an Alias; nothing else is declared;
 # - its parameters are as many as the export's stdcall byte count / 4;
 # - each is ByVal As String where the header has a text (LPCSTR, LPSTR),
 #   ByVal As Long for a number or capacity (LONG), ByRef As String for the
@@ -22,10 +25,13 @@ function header_kind(parameter) {
     if (parameter ~ /^LONG[ \t]/) return "ByVal As Long"
     return "(a type of no rule: " parameter ")"
 }
-function check(d,    name, parameters, n, p, i, w, kinds, result) {
-    if (d !~ /Declare Function /) { fail("not a function: " d); return }
-    name = d; sub(/.*Declare Function /, "", name); sub(/[ \t(].*/, "", name)
-    declared[name]++
+function check(d, form,    name, parameters, n, p, i, w, kinds, result) {
+    if (form == "") { fail("declared outside #If VBA7 / #Else: " d); return }
+    if (form == "vba7" && d !~ /Declare PtrSafe Function /) { fail("not PtrSafe under VBA7: " d); return }
+    if (form == "vb6" && d !~ /Declare Function /) { fail("not a plain function under #Else: " d); return }
+    name = d; sub(/.*Declare (PtrSafe )?Function /, "", name); sub(/[ \t(].*/, "", name)
+    declared[form, name]++
+    declared_name[name] = 1
     if (d !~ /Lib "QorKmu01\.dll"/) fail(name ": not from \"QorKmu01.dll\"")
     if (d ~ / Alias /) fail(name ": declared with an Alias")
     result = d; sub(/.*\)/, "", result)
@@ -63,20 +69,28 @@ BEGIN {
             proto = ""
         }
     }
-    lines = 0; crlf = 0; d = ""
+    lines = 0; crlf = 0; d = ""; form = ""; forms = ""
     while ((getline line < bas) > 0) {
         lines++
         if (line ~ /\r$/) { crlf++; sub(/\r$/, "", line) }
         if (line ~ /^[ \t]*'\''/) continue
+        if (line ~ /^#If VBA7 Then[ \t]*$/) { form = "vba7"; forms = forms "if "; continue }
+        if (line ~ /^#Else[ \t]*$/) { form = (form == "vba7") ? "vb6" : "?"; forms = forms "else "; continue }
+        if (line ~ /^#End If[ \t]*$/) { form = ""; forms = forms "end"; continue }
         d = d line
         if (d ~ / _$/) { sub(/ _$/, " ", d); continue }
-        if (d ~ /Declare /) check(d)
+        if (d ~ /Declare /) check(d, form)
         d = ""
     }
+    if (forms != "if else end") fail("the forms are not #If VBA7 Then, #Else, #End If: " forms)
     if (exports != 13) fail(exports " exports in the module definition, not 13")
     for (name in bytes)
-        if (declared[name] != 1) fail(name ": declared " (declared[name] + 0) " times")
-    for (name in declared)
+        for (k = 1; k <= 2; k++) {
+            form = k == 1 ? "vba7" : "vb6"
+            if (declared[form, name] != 1)
+                fail(name ": declared " (declared[form, name] + 0) " times in the " form " form")
+        }
+    for (name in declared_name)
         if (!(name in bytes)) fail(name ": declared but not exported")
     if (lines == 0 || crlf != lines) fail(crlf " of " lines " lines end in CRLF")
     exit failures > 0

@@ -1,14 +1,25 @@
 #!/bin/sh
-# The kit that `cmake --install` lays out and the release archive: the
-# files, both import libraries and the Visual Basic declarations against
-# the module definition and the header; callers built against the kit with
-# each toolchain at hand and run under Wine: C (mingw, with the shipped and
-# with a self-made import library), the README's C, C++ and Microsoft-ABI
-# examples (clang for i686-pc-windows-msvc, lld-link /safeseh).
-# Usage: install_layout_test.sh BUILD-DIR SOURCE-DIR
+# The kit that `cmake --install` lays out for one architecture and its
+# release archive: the files, both import libraries and the Visual Basic
+# declarations against the module definition and the header; callers built
+# against the kit with each toolchain at hand and run under Wine: C (mingw,
+# with the shipped and with a self-made import library), the README's C,
+# C++ and Microsoft-ABI examples (clang for the architecture's MSVC target,
+# lld-link, with /safeseh on x86).
+# Usage: install_layout_test.sh BUILD-DIR SOURCE-DIR x86|x64
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
+arch=$3
+case $arch in
+    x86) gnu=i686-w64-mingw32 machine=i386 msvc=i686-pc-windows-msvc safeseh=/safeseh
+         # stdcall names as callers reference them: _Name@N, __imp__Name@N
+         decorate() { echo "_$1"; } ;;
+    x64) gnu=x86_64-w64-mingw32 machine=i386:x86-64 msvc=x86_64-pc-windows-msvc safeseh=
+         # one calling convention, no decoration
+         decorate() { echo "$1" | sed 's/@[0-9]*$//'; } ;;
+    *) echo "usage: $0 BUILD-DIR SOURCE-DIR x86|x64" >&2; exit 2 ;;
+esac
 work=$(mktemp -d "$build/layout.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -16,33 +27,45 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$work/kit" >/dev/null
 layout="README.md
-bin/QorKmu01.dll
-bin/qorkmu.exe
 include/QorKmu01.bas
-include/QorKmu01.def
 include/QorKmu01.h
 lib/cmake/QorKmu01/QorKmu01Config.cmake
 lib/cmake/QorKmu01/QorKmu01ConfigVersion.cmake
-lib/QorKmu01.lib
-lib/libQorKmu01.a"
+$arch/bin/QorKmu01.dll
+$arch/bin/qorkmu.exe
+$arch/lib/QorKmu01.def
+$arch/lib/QorKmu01.lib
+$arch/lib/libQorKmu01.a"
 installed=$(cd "$work/kit" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$(printf '%s\n' "$layout" | LC_ALL=C sort)" ] ||
     fail "installed files differ: $installed"
 
-# Each export as stdcall callers reference it (_Name@N, __imp__Name@N).
+lib=$work/kit/$arch/lib
+bin=$work/kit/$arch/bin
+objdump_format=$($gnu-objdump -f "$bin/QorKmu01.dll" | sed -n 's/^.*file format //p')
+case $arch in
+    x86) [ "$objdump_format" = pei-i386 ] || fail "x86/bin/QorKmu01.dll is $objdump_format" ;;
+    x64) [ "$objdump_format" = pei-x86-64 ] || fail "x64/bin/QorKmu01.dll is $objdump_format" ;;
+esac
+
+# Each export as the architecture's callers reference it, in both import
+# libraries; the installed definition names the same exports at the same
+# ordinals as the source's.
 exports=0
-for decorated in $(sed -n 's/^ *\(Qor[A-Za-z]*@[0-9]*\) .*/\1/p' "$work/kit/include/QorKmu01.def"); do
+for stdcall in $(sed -n 's/^ *\(Qor[A-Za-z]*@[0-9]*\) .*/\1/p' "$source/include/QorKmu01.def"); do
     exports=$((exports + 1))
-    for lib in libQorKmu01.a QorKmu01.lib; do
-        i686-w64-mingw32-nm "$work/kit/lib/$lib" | grep -q " I __imp__$decorated\$" ||
-            fail "$lib lacks __imp__$decorated"
-        i686-w64-mingw32-nm "$work/kit/lib/$lib" | grep -q " T _$decorated\$" ||
-            fail "$lib lacks _$decorated"
+    symbol=$(decorate "$stdcall")
+    for library in libQorKmu01.a QorKmu01.lib; do
+        $gnu-nm "$lib/$library" | grep -q " I __imp_$symbol\$" || fail "$library lacks __imp_$symbol"
+        $gnu-nm "$lib/$library" | grep -q " T $symbol\$" || fail "$library lacks $symbol"
     done
 done
-[ "$exports" -eq 13 ] || fail "$exports exports in the installed module definition"
+[ "$exports" -eq 13 ] || fail "$exports exports in the module definition"
+ordinals() { sed -n 's/^ *\(Qor[A-Za-z]*\)[@0-9]* *\(@[0-9]*\).*/\1 \2/p' "$1"; }
+[ "$(ordinals "$lib/QorKmu01.def")" = "$(ordinals "$source/include/QorKmu01.def")" ] ||
+    fail "the installed definition differs in its names or ordinals"
 sh "$source/tests/check_bas.sh" "$work/kit/include/QorKmu01.bas" \
-    "$work/kit/include/QorKmu01.def" "$work/kit/include/QorKmu01.h" || fail "QorKmu01.bas"
+    "$source/include/QorKmu01.def" "$work/kit/include/QorKmu01.h" || fail "QorKmu01.bas"
 
 # A caller built against the installed header and import library.
 cat > "$work/caller.c" <<'C'
@@ -70,17 +93,17 @@ int main(void) {
     return 0;
 }
 C
-i686-w64-mingw32-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
-    -L "$work/kit/lib" -lQorKmu01 -loleaut32 -o "$work/kit/bin/caller.exe" || fail "caller does not build"
-ran=$(cd "$work/kit/bin" && wine caller.exe 2>/dev/null | tr -d '\r')
+$gnu-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
+    -L "$lib" -lQorKmu01 -loleaut32 -o "$bin/caller.exe" || fail "caller does not build"
+ran=$(cd "$bin" && wine caller.exe 2>/dev/null | tr -d '\r')
 [ "$ran" = "version 1, code 1, result 0 bytes
 1, 0, 2, 1, 19 codes, 1 1" ] || fail "caller printed: $ran"
 
 # The same caller against an import library made from the shipped definition.
-i686-w64-mingw32-dlltool -m i386 -k -d "$work/kit/include/QorKmu01.def" -l "$work/made.a" &&
-i686-w64-mingw32-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
-    "$work/made.a" -loleaut32 -o "$work/kit/bin/caller-made.exe" || fail "caller does not link with a made import library"
-made=$(cd "$work/kit/bin" && wine caller-made.exe 2>/dev/null | tr -d '\r')
+$gnu-dlltool -m $machine -k -d "$lib/QorKmu01.def" -l "$work/made.a" &&
+$gnu-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
+    "$work/made.a" -loleaut32 -o "$bin/caller-made.exe" || fail "caller does not link with a made import library"
+made=$(cd "$bin" && wine caller-made.exe 2>/dev/null | tr -d '\r')
 [ "$made" = "$ran" ] || fail "caller with a made import library printed: $made"
 
 # The README's examples, each built as it stands.
@@ -94,40 +117,44 @@ example() {  # example NAME FILE: the fenced block behind "<!-- example: NAME --
 example c "$work/readme.c"
 example cpp "$work/readme.cpp"
 example msvc "$work/readme_msvc.c"
-i686-w64-mingw32-gcc -Wall -Werror -I "$work/kit/include" "$work/readme.c" \
-    -L "$work/kit/lib" -lQorKmu01 -loleaut32 -o "$work/kit/bin/readme-c.exe" || fail "the C example does not build"
-ran=$(cd "$work/kit/bin" && wine readme-c.exe 2>/dev/null | tr -d '\r')
+$gnu-gcc -Wall -Werror -I "$work/kit/include" "$work/readme.c" \
+    -L "$lib" -lQorKmu01 -loleaut32 -o "$bin/readme-c.exe" || fail "the C example does not build"
+ran=$(cd "$bin" && wine readme-c.exe 2>/dev/null | tr -d '\r')
 [ "$ran" = "QorKmu01 1, 0, 2, 1" ] || fail "the C example printed: $ran"
-i686-w64-mingw32-g++-posix -std=c++17 -Wall -Werror -I "$work/kit/include" "$work/readme.cpp" \
-    -L "$work/kit/lib" -lQorKmu01 -loleaut32 -static -o "$work/kit/bin/readme-cpp.exe" ||
+$gnu-g++-posix -std=c++17 -Wall -Werror -I "$work/kit/include" "$work/readme.cpp" \
+    -L "$lib" -lQorKmu01 -loleaut32 -static -o "$bin/readme-cpp.exe" ||
     fail "the C++ example does not build"
 
-# The Microsoft ABI: clang for i686-pc-windows-msvc, lld-link with /safeseh
-# (Visual Studio's default for 32-bit builds), no C runtime; kernel32's
-# import library made by llvm-dlltool as well.
-printf 'LIBRARY kernel32.dll\nEXPORTS\n    GetStdHandle@4\n    WriteFile@20\n    ExitProcess@4\n' \
-    > "$work/kernel32.def"
-llvm-dlltool -m i386 -k -d "$work/kernel32.def" -l "$work/kernel32.lib" &&
-clang --target=i686-pc-windows-msvc -O1 -Wall -Werror -c "$work/readme_msvc.c" -o "$work/readme_msvc.obj" ||
+# The Microsoft ABI: clang for the architecture's MSVC target, lld-link
+# (on x86 with /safeseh, Visual Studio's default for 32-bit builds), no C
+# runtime; kernel32's import library made by llvm-dlltool as well.
+if [ "$arch" = x86 ]; then
+    printf 'LIBRARY kernel32.dll\nEXPORTS\n    GetStdHandle@4\n    WriteFile@20\n    ExitProcess@4\n'
+else
+    printf 'LIBRARY kernel32.dll\nEXPORTS\n    GetStdHandle\n    WriteFile\n    ExitProcess\n'
+fi > "$work/kernel32.def"
+llvm-dlltool -m $machine -k -d "$work/kernel32.def" -l "$work/kernel32.lib" &&
+clang --target=$msvc -O1 -Wall -Werror -c "$work/readme_msvc.c" -o "$work/readme_msvc.obj" ||
     fail "the Microsoft-ABI example does not compile"
-llvm-dlltool -m i386 -k -d "$work/kit/include/QorKmu01.def" -l "$work/made.lib" ||
+llvm-dlltool -m $machine -k -d "$lib/QorKmu01.def" -l "$work/made.lib" ||
     fail "llvm-dlltool refuses the shipped definition"
-for lib in "$work/kit/lib/QorKmu01.lib" "$work/made.lib"; do
-    lld-link /nologo /safeseh /nodefaultlib /entry:start /subsystem:console \
-        "$work/readme_msvc.obj" "$lib" "$work/kernel32.lib" /out:"$work/kit/bin/readme-msvc.exe" ||
-        { fail "lld-link /safeseh refuses $lib"; continue; }
-    ran=$(cd "$work/kit/bin" && wine readme-msvc.exe 2>/dev/null | tr -d '\r')
-    [ "$ran" = "version 1, bad class path 1" ] || fail "the Microsoft-ABI example with $lib printed: $ran"
+for library in "$lib/QorKmu01.lib" "$work/made.lib"; do
+    lld-link /nologo $safeseh /nodefaultlib /entry:start /subsystem:console \
+        "$work/readme_msvc.obj" "$library" "$work/kernel32.lib" /out:"$bin/readme-msvc.exe" ||
+        { fail "lld-link $safeseh refuses $library"; continue; }
+    ran=$(cd "$bin" && wine readme-msvc.exe 2>/dev/null | tr -d '\r')
+    [ "$ran" = "version 1, bad class path 1" ] || fail "the Microsoft-ABI example with $library printed: $ran"
 done
-rm -f "$work/kit/bin/caller-made.exe" "$work/kit/bin/readme-c.exe" "$work/kit/bin/readme-cpp.exe" \
-    "$work/kit/bin/readme-msvc.exe"
+rm -f "$bin/caller.exe" "$bin/caller-made.exe" "$bin/readme-c.exe" "$bin/readme-cpp.exe" \
+    "$bin/readme-msvc.exe"
 
-# The release archive: the same layout below a folder named for the version.
+# The release archive: the same layout below a folder named for the
+# version alone, where the other architecture's archive unpacks as well.
 (cd "$build" && cpack -B "$work/pack" >/dev/null)
-zip="$work/pack/QorKmu01-1.0.2.1-win32.zip"
+zip="$work/pack/QorKmu01-1.0.2.1-$arch.zip"
 [ -f "$zip" ] || fail "no $zip"
 listed=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort)
-[ "$listed" = "$(printf '%s\n' "$layout" | sed 's|^|QorKmu01-1.0.2.1-win32/|' | LC_ALL=C sort)" ] ||
+[ "$listed" = "$(printf '%s\n' "$layout" | sed 's|^|QorKmu01-1.0.2.1/|' | LC_ALL=C sort)" ] ||
     fail "archive holds: $listed"
 
 if [ "$failures" -eq 0 ]; then

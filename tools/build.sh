@@ -1,7 +1,10 @@
 #!/bin/sh
-# Configures and builds the DLL and its tests into build/.
+# Configures and builds the DLL and its tests for both architectures:
+# build/ (x86, 32-bit) and build-x64/ (x64, 64-bit).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-cmake --preset mingw-release >/dev/null
-cmake --build --preset mingw-release
+for preset in mingw-release mingw-x64-release; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+done

@@ -11,6 +11,7 @@ apt-get update -q
 apt-get install -y -q --no-install-recommends \
     ca-certificates cmake make ninja-build \
     g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-    wine wine32:i386 xvfb xauth \
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
+    wine wine32:i386 wine64 xvfb xauth \
     googletest \
     clang libclang-rt-14-dev lld llvm

@@ -1,11 +1,31 @@
 #!/bin/sh
-# Installs what is needed, builds, and runs every test under Wine.
+# Installs what is needed, builds both DLLs, fuzzes the text routines, and
+# runs every test under Wine in three configurations: the 32-bit DLL on
+# 32-bit Windows, the 32-bit DLL on 64-bit Windows (WOW64), the 64-bit DLL
+# on 64-bit Windows. Each runs in a fresh prefix of its own; a failing one
+# does not stop the others, and the command fails if any did.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
+started=$(date +%s)
 sh "$top/tools/setup.sh"
 sh "$top/tools/build.sh"
 # The text routines natively, under AddressSanitizer and UBSan, for a
 # bounded time each.
 sh "$top/tools/fuzz.sh" "${QOR_FUZZ_SECONDS:-15}"
-sh "$top/tools/wine-session.sh" "$top/build" \
-    ctest --test-dir "$top/build" --output-on-failure --timeout 300 -j "$(nproc)"
+
+summary=
+status=0
+for configuration in "build win32" "build win64" "build-x64 win64"; do
+    set -- $configuration
+    name="$1/, $2 prefix"
+    echo "== tests: $name"
+    begun=$(date +%s)
+    rc=0
+    QOR_WINEARCH=$2 sh "$top/tools/wine-session.sh" "$top/$1" \
+        ctest --test-dir "$top/$1" --output-on-failure --timeout 300 -j "$(nproc)" || rc=$?
+    [ "$rc" -eq 0 ] && outcome=passed || { outcome="FAILED ($rc)"; status=1; }
+    summary="$summary
+   $name: $outcome in $(($(date +%s) - begun)) s"
+done
+echo "== $(($(date +%s) - started)) s in all:$summary"
+exit $status
