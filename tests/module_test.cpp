@@ -49,23 +49,36 @@ IMAGE_NT_HEADERS *NtHeaders() {
 template <typename T> T *AtRva(DWORD rva) { return reinterpret_cast<T *>(Base() + rva); }
 
 #ifdef _WIN64
-TEST(Module, IsPe32PlusDllForAmd64WithHighEntropyDynamicBaseAndNx) {
+constexpr WORD kMachine = IMAGE_FILE_MACHINE_AMD64;
+constexpr WORD kOptionalHeaderMagic = IMAGE_NT_OPTIONAL_HDR64_MAGIC;  // PE32+
+// Address layout randomised over the whole 64-bit space.
+constexpr WORD kOwnDllCharacteristics = IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA;
+#else
+constexpr WORD kMachine = IMAGE_FILE_MACHINE_I386;
+constexpr WORD kOptionalHeaderMagic = IMAGE_NT_OPTIONAL_HDR32_MAGIC;  // PE32
+// No structured exception handlers: no address inside can serve as one.
+constexpr WORD kOwnDllCharacteristics = IMAGE_DLLCHARACTERISTICS_NO_SEH;
+#endif
+
+TEST(Module, IsADllForTheProgramsMachineWithDynamicBaseAndNx) {
     IMAGE_NT_HEADERS *nt = NtHeaders();
     ASSERT_EQ(nt->Signature, IMAGE_NT_SIGNATURE);
-    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_EQ(nt->FileHeader.Machine, kMachine);
     EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL);
-    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
-    EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+    EXPECT_EQ(nt->OptionalHeader.Magic, kOptionalHeaderMagic);
     WORD dll = nt->OptionalHeader.DllCharacteristics;
-    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA);
     EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
     EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    EXPECT_EQ(dll & kOwnDllCharacteristics, kOwnDllCharacteristics);
     EXPECT_NE(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u)
         << "a dynamic base needs relocations";
-    // A base above 4 GiB, where high-entropy addresses put it anyway.
+#ifdef _WIN64
+    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
     EXPECT_GT(nt->OptionalHeader.ImageBase, 0xFFFFFFFFull);
+#endif
 }
 
+#ifdef _WIN64
 // x64 exception dispatch unwinds every frame by its table entry, so each
 // function that makes a call must have one.
 TEST(Module, EveryExportHasItsUnwindEntry) {
@@ -78,21 +91,6 @@ TEST(Module, EveryExportHasItsUnwindEntry) {
         EXPECT_NE(RtlLookupFunctionEntry(address, &image_base, nullptr), nullptr) << e.name;
         EXPECT_EQ(image_base, reinterpret_cast<DWORD64>(Base())) << e.name;
     }
-}
-#else
-TEST(Module, IsPe32DllForI386WithDynamicBaseNxAndNoSeh) {
-    IMAGE_NT_HEADERS *nt = NtHeaders();
-    ASSERT_EQ(nt->Signature, IMAGE_NT_SIGNATURE);
-    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
-    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL);
-    EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
-    WORD dll = nt->OptionalHeader.DllCharacteristics;
-    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
-    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
-    // No structured exception handlers: no address inside can serve as one.
-    EXPECT_TRUE(dll & IMAGE_DLLCHARACTERISTICS_NO_SEH);
-    EXPECT_NE(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u)
-        << "a dynamic base needs relocations";
 }
 #endif
 

@@ -795,7 +795,7 @@ int main(int argc, char **argv) {
         std::printf("%-42s %10.2f %10.2f %7.3f %6d\n", r.name.c_str(), r.export_us, r.bare_us,
                     r.export_us / r.bare_us, r.ops);
     std::printf("bare: the same Win32 calls with the same arguments, made directly; ops: "
-                "operations\nof each per round; the goal is a ratio of at most 1.10. "
+                "operations\nof each per round; the goal is a ratio of at most 1.05. "
                 "QorSendPasteToClass: paste_bench.\n");
     std::printf("DLL: %s, %lu bytes (%.1f KiB)\n", dll_path,
                 (unsigned long)attributes.nFileSizeLow, attributes.nFileSizeLow / 1024.0);

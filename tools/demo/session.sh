@@ -1,9 +1,12 @@
 #!/bin/sh
 # The demo session, run inside tools/wine-session.sh: sets the fresh prefix
 # up like a user's machine, then works through it with qorkmu.
-# Usage: session.sh BIN-DIR
+# Usage: session.sh BIN-DIR [WORD-PROCESSOR-BIN-DIR]
+# BIN-DIR holds qorkmu and its DLL; the stand-in word processor and the
+# fixtures are taken from WORD-PROCESSOR-BIN-DIR (BIN-DIR when not given).
 set -eu
 bin=$1
+word_bin=${2:-$1}
 drive_c="$WINEPREFIX/drive_c"
 user=$(id -un)
 appdata="$drive_c/users/$user/AppData/Roaming"
@@ -16,15 +19,18 @@ run() {  # shows the command as a user would type it, then its output
     wine "$bin/qorkmu.exe" "$@" 2>&1 | tr -d '\r' | sed 's/^/  /' || true
 }
 
+if [ "${WINEARCH:-win32}" = win64 ]; then
+    step "64-bit Windows, qorkmu and QorKmu01.dll for x64; Word and the word processor 32-bit"
+fi
 step "Setting the machine up: Word 97 and Word 2002, Lotus Word Pro, the add-in"
 mkdir -p "$drive_c/Program Files/Microsoft Office/Office" \
          "$drive_c/Program Files/Microsoft Office/Office10" \
          "$drive_c/Office97/DefaultStartup" "$drive_c/Office97/UserStartup" \
          "$drive_c/Office97/Startup" "$appdata/Microsoft/Word/STARTUP" \
          "$drive_c/Lotus/WordPro/scripts" "$drive_c/Lotus/WordPro/icons" "$drive_c/KmApp"
-cp "$bin/fixtures/ver_word97.exe" "$drive_c/Program Files/Microsoft Office/Office/WINWORD.EXE"
-cp "$bin/fixtures/ver_10.exe" "$drive_c/Program Files/Microsoft Office/Office10/WINWORD.EXE"
-cp "$bin/fixtures/ver_wordpro9.exe" "$drive_c/Lotus/WordPro/wordpro.exe"
+cp "$word_bin/fixtures/ver_word97.exe" "$drive_c/Program Files/Microsoft Office/Office/WINWORD.EXE"
+cp "$word_bin/fixtures/ver_10.exe" "$drive_c/Program Files/Microsoft Office/Office10/WINWORD.EXE"
+cp "$word_bin/fixtures/ver_wordpro9.exe" "$drive_c/Lotus/WordPro/wordpro.exe"
 printf 'the add-in\r\n' > "$drive_c/KmApp/QORADDIN.WLL"
 printf 'the Word Pro application\r\n' > "$drive_c/KmApp/QORAPP.SMA"
 printf 'the Word Pro script\r\n' > "$drive_c/KmApp/QORSCRIPT.LSS"
@@ -50,9 +56,6 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Microsoft\Office\8.0\Word\Options]
 "STARTUP-PATH"="C:\\Office97\\UserStartup"
 
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Office\8.0\New User Settings\Word\Options]
-"STARTUP-PATH"="C:\\Office97\\Startup"
-
 [HKEY_CURRENT_USER\Software\Microsoft\Office\10.0\Common\General]
 "Startup"="STARTUP"
 
@@ -64,6 +67,12 @@ REGEDIT4
 "Appl1"="C:\\Lotus\\SmartTools\\spell.sma"
 REG
 wine reg import 'C:\machine.reg' >/dev/null 2>&1
+# What Word 97's installer, a 32-bit program, wrote for new users: on 64-bit
+# Windows it landed in the registry's 32-bit view.
+view=
+[ "${WINEARCH:-win32}" = win32 ] || view=/reg:32
+wine reg add 'HKLM\Software\Microsoft\Office\8.0\New User Settings\Word\Options' \
+    /v STARTUP-PATH /d 'C:\Office97\Startup' /f $view >/dev/null 2>&1
 echo "  .doc and .lwp associations, Word 97's three options keys, Word 2002's"
 echo "  Office settings, Word Pro's key set, and C:\\KmApp with the add-in's files."
 
@@ -89,7 +98,7 @@ echo "  A second call finds its entry and adds none:"
 run integrate-word-pro 'C:\Lotus\WordPro\wordpro.exe' 'C:\KmApp' QORAPP.SMA QORSCRIPT.LSS
 
 step "The word processor's window: query it, paste into it"
-wine "$bin/demo_word.exe" --clipboard "pasted from the clipboard." </dev/null >/dev/null 2>&1 &
+wine "$word_bin/demo_word.exe" --clipboard "pasted from the clipboard." </dev/null >/dev/null 2>&1 &
 for i in $(seq 1 100); do
     wine "$bin/qorkmu.exe" query-title-class "" DemoWordFrame >/dev/null 2>&1 && break
     sleep 0.1
