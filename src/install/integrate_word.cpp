@@ -40,15 +40,16 @@ LONG InstallForOptionsKeys(LONG version, const char *source, const char *name,
          ".Default\\Software\\Microsoft\\Office\\8.0\\Word\\Options", "1"},
         {HKEY_CURRENT_USER, 0, "Software\\Microsoft\\Word\\7.0\\Options",
          "Software\\Microsoft\\Office\\8.0\\Word\\Options", "2"},
-        {HKEY_LOCAL_MACHINE, kWord32View, "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
+        {HKEY_LOCAL_MACHINE, kWord32View,
+         "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
          "Software\\Microsoft\\Office\\8.0\\New User Settings\\Word\\Options", "3"},
     };
     bool any_installed = false;
     LONG code = 0;
 
     for (const OptionsTarget &t : targets) {
-        code = InstallForOptionsKey(t.hive, t.view, version == 7 ? t.word7_key : t.word97_key, source,
-                                    name, report, t.marker);
+        code = InstallForOptionsKey(t.hive, t.view, version == 7 ? t.word7_key : t.word97_key,
+                                    source, name, report, t.marker);
         any_installed |= code == 0;
     }
     return any_installed ? 0 : code;
