@@ -58,6 +58,19 @@ TEST(Qorkmu, BadArgumentsGiveUsageAndStatus2) {
         {{"remove-word", "C:\\x"}, "usage: qorkmu remove-word SOURCE-FOLDER FILE"},
         {{"remove-word-pro", "C:\\x"},
          "usage: qorkmu remove-word-pro APPLICATION-PATH SCRIPT-FILE"},
+        // A capacity the command cannot serve: it would have to make a
+        // buffer that large (these ended in std::length_error and
+        // std::bad_alloc), or the number overflows.
+        {{"query-class-a", "NoSuchClass", "2147483647"}, "usage: qorkmu query-class-a"},
+        {{"query-class-a", "NoSuchClass", "1500000000"}, "usage: qorkmu query-class-a"},
+        {{"query-class-a", "Top", "65537"}, "usage: qorkmu query-class-a"},
+        {{"query-class-a", "Top", "2147483648"}, "usage: qorkmu query-class-a"},
+        {{"query-class-a", "Top", "-2147483649"}, "usage: qorkmu query-class-a"},
+        {{"query-class-a", "Top", "99999999999999999999"}, "is no capacity"},
+        {{"user-data-path-a", "4294967552"}, "usage: qorkmu user-data-path-a"},
+        {{"user-data-path-a", "2147483647"}, "usage: qorkmu user-data-path-a"},
+        {{"doctor", "C:\\KmApp"}, "usage: qorkmu doctor [SOURCE-FOLDER FILE]"},
+        {{"doctor", "C:\\KmApp", "..\\KM40.INI"}, "is not a plain file name"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -99,6 +112,9 @@ TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
     r = Qorkmu({"user-data-path-a", "255"});
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_TRUE(Has(r.out, "buffer: (not written)")) << r.out;
+    r = Qorkmu({"user-data-path-a", "65536"});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_TRUE(Has(r.out, "buffer: \"" + folder + "\"")) << r.out;
 
     r = Qorkmu({"language"});
     EXPECT_EQ(r.exit_code, 0u);
@@ -135,10 +151,26 @@ TEST_F(QorkmuMachine, LocatesAndIntegrates) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, "QorIntegrateWord = 0 (installed)\n"
                      "report: \"Ver=0008 1:RegRead=2, 2:Install=OK, 3:RegRead=2,\"\n");
-    r = Qorkmu({"integrate-word", Fixture("ver_word6.exe"), source, "ADDIN.WLL"});
-    EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_EQ(r.out, "QorIntegrateWord = 6000 (Word version 6: nothing installed)\n"
-                     "report: \"Ver=0006\"\n");
+    // Nothing installed, each named for what happened: code 0 from a file
+    // without a version is no installation, and a negative version's
+    // product is no HRESULT.
+    const struct {
+        const char *program, *out;
+    } nothing[] = {
+        {"ver_word6.exe", "QorIntegrateWord = 6000 (unsupported version 6: nothing installed)\n"
+                          "report: \"Ver=0006\"\n"},
+        {"ver_none.exe", "QorIntegrateWord = 0 (nothing installed: no version could be read)\n"
+                         "report: \"Ver=0000\"\n"},
+        {"ver_negative.exe",
+         "QorIntegrateWord = -3000 (unsupported version -3: nothing installed)\n"
+         "report: \"Ver=FFFFFFFD\"\n"},
+    };
+    for (const auto &n : nothing) {
+        SCOPED_TRACE(n.program);
+        r = Qorkmu({"integrate-word", Fixture(n.program), source, "ADDIN.WLL"});
+        EXPECT_EQ(r.exit_code, 1u);
+        EXPECT_EQ(r.out, n.out);
+    }
 
     r = Qorkmu({"integrate-word-pro", Fixture("ver_wordpro9.exe"), source, "A.SMA", "S.LSS"});
     EXPECT_EQ(r.exit_code, 1u);
@@ -159,6 +191,16 @@ TEST_F(QorkmuMachine, QueriesAndPastesIntoWindowsOfAnotherProcess) {
     r = Qorkmu({"query-class-a", top, "4"});
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, "QorQueryClassA = 0 (found)\nbuffer: \"cli\"\n");
+    // The largest capacity served, and the ones the export turns away.
+    r = Qorkmu({"query-class-a", top, "65536"});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out, "QorQueryClassA = 0 (found)\nbuffer: \"cli window\"\n");
+    for (const char *capacity : {"0", "-1", "-2147483648"}) {
+        SCOPED_TRACE(capacity);
+        r = Qorkmu({"query-class-a", top, capacity});
+        EXPECT_EQ(r.exit_code, 0u);
+        EXPECT_EQ(r.out, "QorQueryClassA = 0 (found)\nbuffer: (not written)\n");
+    }
     r = Qorkmu({"query-class", top + ",Nothing"});
     EXPECT_EQ(r.exit_code, 1u);
     EXPECT_EQ(r.out, "QorQueryClass = 3 (no descendant of that class)\nresult: \"\"\n");
@@ -310,6 +352,220 @@ TEST_F(QorkmuMachine, RemoveWordProTakesOutTheEntryAndTheScript) {
         EXPECT_EQ(r.exit_code, 2u);
         EXPECT_TRUE(Has(r.err, "is not a plain file name")) << r.err;
     }
+}
+
+// What keeps Word from loading the add-in, as doctor tells support: one
+// line "warning: ..." at the end of its section for each, counted in the
+// summary, and exit status 1.
+class QorkmuDoctor : public QorkmuMachine {
+  protected:
+    // A value of any type, under a key that the fixture deletes.
+    static void SetValue(const std::string &key, const char *name, DWORD type,
+                         const std::string &bytes) {
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, key.c_str(), &k), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(k, name, 0, type, reinterpret_cast<const BYTE *>(bytes.data()),
+                                 DWORD(bytes.size())),
+                  ERROR_SUCCESS);
+        RegCloseKey(k);
+    }
+    void AssociateDoc(const std::string &program) {
+        qor::SetRegistryText(HKEY_CLASSES_ROOT, ".doc", "", "QorkmuTest.Doc");
+        qor::SetRegistryText(HKEY_CLASSES_ROOT, "QorkmuTest.Doc\\shell\\open\\command", "",
+                             "\"" + program + "\" \"%1\"");
+    }
+    // The warning lines, in order.
+    static std::vector<std::string> WarningLines(const std::string &out) {
+        std::vector<std::string> lines;
+        for (size_t at = out.find("warning: "); at != std::string::npos;
+             at = out.find("warning: ", at + 1))
+            if (at == 0 || out[at - 1] == '\n') lines.push_back(out.substr(at, out.find('\n', at) - at));
+        return lines;
+    }
+    const std::string kOffice = "Software\\Microsoft\\Office\\10.0";
+    const std::string kPolicy = "Software\\Policies\\Microsoft\\Office\\10.0";
+    qor::ScopedKey office10_{HKEY_CURRENT_USER, kOffice};
+    qor::ScopedKey policy10_{HKEY_CURRENT_USER, kPolicy};
+};
+
+TEST_F(QorkmuDoctor, NamesEachProgramsBitnessAndWarnsWhenTheAddInsDiffers) {
+    // The window host, built for this architecture and for the other one.
+    const std::string own = qor::BesideProgram("window_host.exe");
+    const std::string other = qor::BesideProgram("peer\\window_host.exe");
+    const bool own_64 = sizeof(void *) == 8;
+    const std::string own_bits = own_64 ? "64-bit" : "32-bit", other_bits = own_64 ? "32-bit" : "64-bit";
+    AssociateDoc(own);
+    std::string source = temp_.MakeFolder("source");
+    const std::string add_in = source + "\\ADDIN.WLL";
+    struct {
+        const char *what;
+        std::string from;  // "" for a text file
+        std::string described;
+        bool warns;
+    } cases[] = {
+        {"the other bitness", other, other_bits, true},
+        {"the same bitness", own, own_bits, false},
+        {"a template, no program file", "", "not a program file", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(add_in.c_str());
+        if (c.from.empty())
+            temp_.WriteFile("source\\ADDIN.WLL", "a template");
+        else
+            ASSERT_TRUE(CopyFileA(c.from.c_str(), add_in.c_str(), FALSE));
+        ChildResult r = Qorkmu({"doctor", source, "ADDIN.WLL"});
+        EXPECT_TRUE(Has(r.out, ".doc   " + own + "\n         version 0, " + own_bits + " program\n"))
+            << r.out;
+        EXPECT_TRUE(Has(r.out, "  add-in " + add_in + "\n         " + c.described + "\n")) << r.out;
+        std::vector<std::string> expected;
+        if (c.warns)
+            expected.push_back("warning: Word is a " + own_bits + " program and the add-in " +
+                               add_in + " is " + other_bits +
+                               ": Word loads no add-in DLL of the other bitness");
+        EXPECT_EQ(WarningLines(r.out), expected) << r.out;
+        EXPECT_EQ(r.exit_code, c.warns ? 1u : 0u);
+        EXPECT_TRUE(Has(r.out, c.warns ? "\nSummary: 1 warning\n" : "\nSummary: no warnings\n"));
+        // The warning closes the documents section.
+        if (c.warns) {
+            EXPECT_LT(r.out.find(c.described + "\n"), r.out.find("warning: "));
+            EXPECT_LT(r.out.find("warning: "), r.out.find("\nWord 7 and Word 97"));
+        }
+    }
+    // Without the two arguments: the programs alone, no add-in.
+    ChildResult r = Qorkmu({"doctor"});
+    EXPECT_FALSE(Has(r.out, "add-in ")) << r.out;
+}
+
+TEST_F(QorkmuDoctor, ShowsTheFolderWordLoadsFromAndWarnsWhenItIsNotTheInstallations) {
+    const std::string general = kOffice + "\\Common\\General", user = kOffice + "\\Word\\Options",
+                      policy = kPolicy + "\\Word\\Options";
+    const std::string word_folder = qor::AppDataFolder() + "\\Microsoft\\Word\\";
+    const std::string installed = word_folder + "STARTUP";
+    qor::SetRegistryText(HKEY_CURRENT_USER, general, "Startup", "STARTUP");
+
+    ChildResult r = Qorkmu({"doctor"});
+    EXPECT_TRUE(Has(r.out, "  Office 10.0\n    Common\\General Startup: \"STARTUP\"\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "    the installation copies into: " + installed + " (")) << r.out;
+    EXPECT_TRUE(Has(r.out, "    Word loads add-ins from: " + installed + " (the default)\n")) << r.out;
+    EXPECT_EQ(WarningLines(r.out), std::vector<std::string>{});
+    EXPECT_EQ(r.exit_code, 0u);
+
+    // The user's own setting: another folder warns; the same one (letter
+    // case and a closing backslash aside) does not.
+    qor::SetRegistryText(HKEY_CURRENT_USER, user, "STARTUP-PATH", "C:\\Elsewhere");
+    r = Qorkmu({"doctor"});
+    const std::string from_user =
+        "the user's STARTUP-PATH, HKEY_CURRENT_USER\\" + user;
+    EXPECT_TRUE(Has(r.out, "    Word loads add-ins from: C:\\Elsewhere (" + from_user + ")\n"))
+        << r.out;
+    EXPECT_EQ(WarningLines(r.out),
+              std::vector<std::string>{"warning: Word 10.0 loads add-ins from C:\\Elsewhere (" +
+                                       from_user + "), not from " + installed +
+                                       ": the add-in would be copied where Word does not look"});
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_TRUE(Has(r.out, "\nSummary: 1 warning\n"));
+    std::string same = installed + "\\";
+    for (char &c : same) c = char(tolower(static_cast<unsigned char>(c)));
+    qor::SetRegistryText(HKEY_CURRENT_USER, user, "STARTUP-PATH", same);
+    r = Qorkmu({"doctor"});
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+
+    // A policy stands before the user's setting; REG_EXPAND_SZ is expanded.
+    const std::string expandable = "%SystemRoot%\\Policy";
+    SetValue(policy, "STARTUP-PATH", REG_EXPAND_SZ, expandable + '\0');
+    char expanded[MAX_PATH];
+    ExpandEnvironmentStringsA(expandable.c_str(), expanded, sizeof expanded);
+    r = Qorkmu({"doctor"});
+    EXPECT_TRUE(Has(r.out, std::string("    Word loads add-ins from: ") + expanded +
+                               " (the policy's STARTUP-PATH, HKEY_CURRENT_USER\\" + policy + ")\n"))
+        << r.out;
+    EXPECT_EQ(WarningLines(r.out).size(), 1u) << r.out;
+    EXPECT_EQ(r.exit_code, 1u);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kPolicy.c_str());
+    qor::SetRegistryText(HKEY_CURRENT_USER, user, "STARTUP-PATH", "");
+
+    // The name follows the installation's rule: a text of up to 59
+    // characters; anything else is left out of the folder.
+    struct {
+        DWORD type;
+        std::string bytes, shown, folder;
+    } names[] = {
+        {REG_SZ, std::string(59, 'n') + '\0', "\"" + std::string(59, 'n') + "\"",
+         word_folder + std::string(59, 'n')},
+        {REG_SZ, std::string(60, 'n') + '\0', "too long for the library's 60 bytes: left out",
+         word_folder},
+        {REG_SZ, std::string(60, 'u'), "too long for the library's 60 bytes: left out", word_folder},
+        {REG_DWORD, std::string("\x01\0\0\0", 4), "not a text value: left out", word_folder},
+    };
+    for (const auto &n : names) {
+        SCOPED_TRACE(n.shown);
+        SetValue(general, "Startup", n.type, n.bytes);
+        r = Qorkmu({"doctor"});
+        EXPECT_TRUE(Has(r.out, "    Common\\General Startup: " + n.shown + "\n")) << r.out;
+        EXPECT_TRUE(Has(r.out, "    the installation copies into: " + n.folder + " (")) << r.out;
+        EXPECT_TRUE(Has(r.out, "    Word loads add-ins from: " + n.folder + " (the default)\n"))
+            << r.out;
+    }
+}
+
+TEST_F(QorkmuDoctor, ChecksEachRecordedCopy) {
+    std::string source = temp_.MakeFolder("source");
+    std::string present = temp_.MakeFolder("present"), absent = temp_.MakeFolder("absent"),
+                held_folder = temp_.MakeFolder("held");
+    temp_.WriteFile("present\\ADDIN.WLL", "add-in");
+    std::string held = temp_.WriteFile("held\\ADDIN.WLL", "the add-in");
+    temp_.WriteFile("source\\KM40.INI", "[Microsoft Word]\r\nWllDest1=" + present + "\r\nWllDest2=" +
+                                            absent + "\\\r\nWllDest3=" + held_folder + "\r\n");
+    ChildResult r;
+    {
+        qor::HeldFile open(held);
+        ASSERT_TRUE(open.ok());
+        r = Qorkmu({"doctor", source, "ADDIN.WLL"});
+    }
+    EXPECT_TRUE(Has(r.out, "\nRecorded copies of ADDIN.WLL (" + source + "\\KM40.INI)\n"
+                           "  WllDest1 " + present + "\\ADDIN.WLL: 6 bytes\n"
+                           "  WllDest2 " + absent + "\\ADDIN.WLL: missing\n"
+                           "  WllDest3 " + held + ": 10 bytes, held open by another program\n"
+                           "warning: " + absent + "\\ADDIN.WLL, recorded as WllDest2, is missing\n"
+                           "warning: " + held + " is held open by another program: a copy over "
+                           "it would fail (Install=InUse20)\n"))
+        << r.out;
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_TRUE(Has(r.out, "\nSummary: 2 warnings\n"));
+    EXPECT_EQ(qor::ReadFileText(held), "the add-in");
+
+    r = Qorkmu({"doctor", source, "ADDIN.WLL"});  // released
+    EXPECT_TRUE(Has(r.out, "  WllDest3 " + held + ": 10 bytes\n")) << r.out;
+    EXPECT_EQ(WarningLines(r.out).size(), 1u) << r.out;
+    r = Qorkmu({"doctor", temp_.MakeFolder("empty"), "ADDIN.WLL"});
+    EXPECT_TRUE(Has(r.out, "  no destination records\n")) << r.out;
+    EXPECT_EQ(r.exit_code, 0u);
+}
+
+// Where the library's own buffers decide: the probe goes to c:\ when the
+// temp path does not fit 230 bytes, and a list value that does not fit
+// doctor's buffers is named, not taken for an empty list.
+TEST_F(QorkmuDoctor, FollowsTheLibrarysProbeFolderAndNamesOversizedListValues) {
+    const std::string probe = "c:\\tmpqor$$..doc";
+    std::ofstream(probe) << "a user's file";
+    char old_tmp[MAX_PATH] = "";
+    DWORD had_tmp = GetEnvironmentVariableA("TMP", old_tmp, sizeof old_tmp);
+    // A real folder, since the test keeps the child's output there.
+    SetEnvironmentVariableA("TMP", qor::FolderOfLength(236).c_str());
+    ChildResult r = Qorkmu({"doctor"});
+    SetEnvironmentVariableA("TMP", had_tmp ? old_tmp : nullptr);
+    EXPECT_TRUE(Has(r.out, ".doc   not asked: " + probe + " exists")) << r.out;
+    EXPECT_EQ(qor::ReadFileText(probe), "a user's file");
+    DeleteFileA(probe.c_str());
+
+    const std::string list = "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\AutoApplication";
+    qor::SetRegistryText(HKEY_CURRENT_USER, list, "Appl0", std::string(2000, 'p'));
+    qor::SetRegistryText(HKEY_CURRENT_USER, list, "Appl1", "C:\\ok.sma");
+    r = Qorkmu({"doctor"});
+    EXPECT_TRUE(Has(r.out, "its name or data does not fit this report\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "    Appl1      C:\\ok.sma\n")) << r.out;
+    EXPECT_FALSE(Has(r.out, "(empty)")) << r.out;
 }
 
 }  // namespace

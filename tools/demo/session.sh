@@ -117,8 +117,13 @@ echo "  The window's status bar shows what its edit pane now holds:"
 run query-class "DemoWordFrame,DemoStatusBar"
 run send-paste "NoSuchProgram"
 
-step "What support staff see: qorkmu doctor"
-run doctor
+step "What support staff see: qorkmu doctor, once a policy has moved Word 2002's add-in folder"
+wine reg add 'HKCU\Software\Policies\Microsoft\Office\10.0\Word\Options' \
+    /v STARTUP-PATH /d 'C:\Policies\Word\Startup' /f >/dev/null 2>&1
+run doctor 'C:\KmApp' QORADDIN.WLL
+status=0
+wine "$bin/qorkmu.exe" doctor 'C:\KmApp' QORADDIN.WLL >/dev/null 2>&1 || status=$?
+echo "  (exit status $status: a support script can act on it)"
 
 step "Taking the add-in out of Word again"
 run remove-word 'C:\KmApp' QORADDIN.WLL

@@ -1,5 +1,7 @@
-// qorkmu doctor: one read-only report of everything the library looks at.
+// qorkmu doctor: one read-only report of everything the library looks at,
+// and of what would keep Word from loading the add-in.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,25 +12,133 @@ namespace qorkmu {
 
 namespace {
 
+// The report's warnings: each stands on a line of its own at the end of its
+// section, and the summary counts them.
+class Warnings {
+  public:
+    void Add(const std::string &text) { pending_.push_back(text); }
+    void EndSection() {
+        for (const std::string &w : pending_) std::printf("warning: %s\n", w.c_str());
+        count_ += int(pending_.size());
+        pending_.clear();
+    }
+    int count() const { return count_; }
+
+  private:
+    std::vector<std::string> pending_;
+    int count_ = 0;
+};
+
+// The machine a file is built for, from its PE header.
+enum class Machine { kUnreadable, kNotProgram, k32Bit, k64Bit, kOther };
+
+Machine ReadMachine(const std::string &path, WORD *number) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Machine::kUnreadable;
+    IMAGE_DOS_HEADER dos = {};
+    DWORD signature = 0, got = 0;
+    IMAGE_FILE_HEADER header = {};
+    bool program = ReadFile(file, &dos, sizeof dos, &got, nullptr) && got == sizeof dos &&
+                   dos.e_magic == IMAGE_DOS_SIGNATURE && dos.e_lfanew > 0 &&
+                   SetFilePointer(file, dos.e_lfanew, nullptr, FILE_BEGIN) == DWORD(dos.e_lfanew) &&
+                   ReadFile(file, &signature, sizeof signature, &got, nullptr) &&
+                   got == sizeof signature && signature == IMAGE_NT_SIGNATURE &&
+                   ReadFile(file, &header, sizeof header, &got, nullptr) && got == sizeof header;
+    CloseHandle(file);
+    if (!program) return Machine::kNotProgram;
+    *number = header.Machine;
+    if (header.Machine == IMAGE_FILE_MACHINE_I386) return Machine::k32Bit;
+    if (header.Machine == IMAGE_FILE_MACHINE_AMD64) return Machine::k64Bit;
+    return Machine::kOther;
+}
+
+std::string DescribeMachine(Machine machine, WORD number) {
+    switch (machine) {
+    case Machine::kUnreadable: return "not readable";
+    case Machine::kNotProgram: return "not a program file";
+    case Machine::k32Bit: return "32-bit";
+    case Machine::k64Bit: return "64-bit";
+    case Machine::kOther: break;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "machine 0x%04X", number);
+    return text;
+}
+
+// Two folder paths name the same folder: letter case and a closing
+// backslash aside.
+bool SameFolder(std::string a, std::string b) {
+    while (!a.empty() && a.back() == '\\') a.pop_back();
+    while (!b.empty() && b.back() == '\\') b.pop_back();
+    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
 struct Read {
     LONG code;  // of the open, or of the query
     bool key_found;
     std::string text;
+    DWORD type;
 };
+
+bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
 // A value read for the report only: KEY_READ, so nothing changes. view
 // names the registry's view (0 for the program's own).
 Read ReadValue(HKEY hive, const std::string &key, const char *name, REGSAM view = 0) {
     HKEY k;
     LONG code = RegOpenKeyExA(hive, key.c_str(), 0, KEY_READ | view, &k);
-    if (code != ERROR_SUCCESS) return {code, false, ""};
+    if (code != ERROR_SUCCESS) return {code, false, "", REG_NONE};
     char data[1024];
     DWORD type = REG_NONE, size = sizeof data - 1;
     code = RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE *>(data), &size);
     RegCloseKey(k);
-    if (code != ERROR_SUCCESS) return {code, true, ""};
+    if (code != ERROR_SUCCESS) return {code, true, "", type};
     data[size] = '\0';
-    return {0, true, type == REG_SZ || type == REG_EXPAND_SZ ? data : "(not a text value)"};
+    return {0, true, IsText(type) ? data : "(not a text value)", type};
+}
+
+// A STARTUP-PATH as Word takes it: a text value, REG_EXPAND_SZ expanded;
+// "" when it is not set.
+std::string StartupPath(const Read &r) {
+    if (r.code != 0 || !IsText(r.type) || r.text.empty()) return "";
+    if (r.type != REG_EXPAND_SZ) return r.text;
+    char expanded[1024];
+    DWORD n = ExpandEnvironmentStringsA(r.text.c_str(), expanded, sizeof expanded);
+    return n > 0 && n <= sizeof expanded ? expanded : r.text;
+}
+
+// The name of the startup folder as the installation takes it from
+// Common\General Startup: a text value (not expanded) that fits the
+// library's 60 bytes with its terminator. Otherwise there is none, and
+// note says why.
+constexpr DWORD kStartupNameCapacity = 60;
+
+std::string StartupName(const std::string &key, std::string *note) {
+    HKEY k;
+    LONG code = RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &k);
+    if (code != ERROR_SUCCESS) {
+        *note = "no key (" + std::to_string(code) + ")";
+        return "";
+    }
+    char data[kStartupNameCapacity];
+    DWORD type = REG_NONE, size = sizeof data;
+    code = RegQueryValueExA(k, "Startup", nullptr, &type, reinterpret_cast<BYTE *>(data), &size);
+    RegCloseKey(k);
+    const char *end = code == ERROR_SUCCESS
+                          ? static_cast<const char *>(std::memchr(data, 0, size))
+                          : nullptr;
+    if (code == ERROR_SUCCESS && end == nullptr && size < sizeof data) end = data + size;
+    if (code == ERROR_MORE_DATA || (code == ERROR_SUCCESS && end == nullptr))
+        *note = "too long for the library's 60 bytes: left out";
+    else if (code != ERROR_SUCCESS)
+        *note = "no value (" + std::to_string(code) + ")";
+    else if (!IsText(type))
+        *note = "not a text value: left out";
+    else
+        return std::string(static_cast<const char *>(data), end);
+    return "";
 }
 
 std::string Describe(const Read &r) {
@@ -55,33 +165,67 @@ bool FolderExists(const std::string &path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string TempFolder() {
-    char temp[MAX_PATH] = "";
-    GetTempPathA(sizeof temp, temp);
-    return temp;
+// The folder of the location probe, by the library's rule: the temp folder
+// when its path fits 230 bytes, else c:\.
+std::string ProbeFolder() {
+    char temp[230];
+    DWORD n = GetTempPathA(sizeof temp, temp);
+    std::string folder = n == 0 || n >= sizeof temp ? "c:\\" : std::string(temp, n);
+    if (folder.back() != '\\') folder += '\\';
+    return folder;
 }
 
-void ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *), const char *name) {
+// The program that opens documents of extension; returns its path ("" for
+// none or when the probe could not be asked).
+std::string ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *),
+                          const char *name) {
     // The export empties and deletes a file of its probe's name: leave a
     // user's file of that name alone.
-    std::string probe = TempFolder() + "tmpqor$$." + extension;
+    std::string probe = ProbeFolder() + "tmpqor$$." + extension;
     if (GetFileAttributesA(probe.c_str()) != INVALID_FILE_ATTRIBUTES) {
         std::printf("  %-6s not asked: %s exists and would be replaced\n", extension,
                     probe.c_str());
-        return;
+        return "";
     }
     BSTR result = nullptr;
     LONG code = locate(&result);
     std::string path = Bytes(result);
     SysFreeString(result);
-    if (code != 0)
+    if (code != 0) {
         std::printf("  %-6s %s = %ld: no probe file could be made in %s\n", extension, name,
-                    static_cast<long>(code), TempFolder().c_str());
-    else if (path.empty())
+                    static_cast<long>(code), ProbeFolder().c_str());
+        return "";
+    }
+    if (path.empty()) {
         std::printf("  %-6s no program is associated\n", extension);
-    else
-        std::printf("  %-6s %s\n         version %ld\n", extension, path.c_str(),
-                    static_cast<long>(QorGetTrueVersion(path.c_str())));
+        return "";
+    }
+    WORD number = 0;
+    Machine machine = ReadMachine(path, &number);
+    std::printf("  %-6s %s\n         version %ld, %s\n", extension, path.c_str(),
+                static_cast<long>(QorGetTrueVersion(path.c_str())),
+                machine == Machine::k32Bit || machine == Machine::k64Bit
+                    ? (DescribeMachine(machine, number) + " program").c_str()
+                    : DescribeMachine(machine, number).c_str());
+    return path;
+}
+
+// The add-in file beside Word's program: Word loads no add-in DLL of the
+// other bitness.
+void ReportAddInMachine(const std::string &word, const std::string &add_in, Warnings &warnings) {
+    WORD add_in_number = 0, word_number = 0;
+    Machine add_in_machine = ReadMachine(add_in, &add_in_number);
+    std::printf("  add-in %s\n         %s\n", add_in.c_str(),
+                DescribeMachine(add_in_machine, add_in_number).c_str());
+    if (word.empty()) return;
+    Machine word_machine = ReadMachine(word, &word_number);
+    bool both_known = (add_in_machine == Machine::k32Bit || add_in_machine == Machine::k64Bit) &&
+                      (word_machine == Machine::k32Bit || word_machine == Machine::k64Bit);
+    if (both_known && add_in_machine != word_machine)
+        warnings.Add("Word is a " + DescribeMachine(word_machine, word_number) +
+                     " program and the add-in " + add_in + " is " +
+                     DescribeMachine(add_in_machine, add_in_number) +
+                     ": Word loads no add-in DLL of the other bitness");
 }
 
 void ReportOptionsKeys() {
@@ -113,27 +257,95 @@ void ReportOptionsKeys() {
     }
 }
 
-void ReportOffice(const std::string &app_data) {
+// Word 2000 and later: where the installation copies the add-in, and the
+// folder Word loads add-ins from: a policy's STARTUP-PATH before the user's
+// own, and only without either the default, which the installation uses.
+void ReportOffice(const std::string &app_data, Warnings &warnings) {
     std::printf("\nWord 2000 and later: the user's startup folder\n");
     bool any = false;
     for (int version = 9; version <= 16; version++) {
-        std::string base = "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0";
+        std::string release = std::to_string(version) + ".0";
+        std::string base = "Software\\Microsoft\\Office\\" + release;
         HKEY k;
         if (RegOpenKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS)
             continue;
         RegCloseKey(k);
         any = true;
-        Read name = ReadValue(HKEY_CURRENT_USER, base + "\\Common\\General", "Startup");
+        std::string note;
+        std::string name = StartupName(base + "\\Common\\General", &note);
         Read program_dir = ReadValue(HKEY_CURRENT_USER, base + "\\Word\\Options", "PROGRAMDIR");
-        std::printf("  Office %d.0\n    Common\\General Startup: %s\n    Word\\Options PROGRAMDIR: %s\n",
-                    version, Describe(name).c_str(), Describe(program_dir).c_str());
-        if (!app_data.empty()) {
-            std::string folder = app_data + "Microsoft\\Word\\" + name.text;
-            std::printf("    startup folder: %s (%s)\n", folder.c_str(),
-                        FolderExists(folder) ? "exists" : "missing: the copy would fail with 3");
+        std::printf("  Office %s\n    Common\\General Startup: %s\n    Word\\Options PROGRAMDIR: %s\n",
+                    release.c_str(), note.empty() ? ("\"" + name + "\"").c_str() : note.c_str(),
+                    Describe(program_dir).c_str());
+        // The library's rule: the user's Word folder, else PROGRAMDIR; the
+        // name is left out when the path would pass 255 characters.
+        std::string folder;
+        if (!app_data.empty())
+            folder = app_data + "Microsoft\\Word\\";
+        else if (program_dir.code == 0 && IsText(program_dir.type) && program_dir.text.size() < 255)
+            folder = program_dir.text + "\\";
+        if (folder.empty()) {
+            std::printf("    the installation copies nowhere: no application-data folder and no "
+                        "PROGRAMDIR\n");
+            continue;
         }
+        if (folder.size() + name.size() < 256) folder += name;
+        std::printf("    the installation copies into: %s (%s)\n", folder.c_str(),
+                    FolderExists(folder) ? "exists" : "missing: the copy would fail with 3");
+
+        std::string policy_key = "Software\\Policies\\Microsoft\\Office\\" + release +
+                                 "\\Word\\Options";
+        std::string user_key = base + "\\Word\\Options";
+        std::string policy = StartupPath(ReadValue(HKEY_CURRENT_USER, policy_key, "STARTUP-PATH"));
+        std::string user = StartupPath(ReadValue(HKEY_CURRENT_USER, user_key, "STARTUP-PATH"));
+        std::string loads = folder, source = "the default";
+        if (!policy.empty()) {
+            loads = policy;
+            source = "the policy's STARTUP-PATH, HKEY_CURRENT_USER\\" + policy_key;
+        } else if (!user.empty()) {
+            loads = user;
+            source = "the user's STARTUP-PATH, HKEY_CURRENT_USER\\" + user_key;
+        }
+        std::printf("    Word loads add-ins from: %s (%s)\n", loads.c_str(), source.c_str());
+        if (!SameFolder(loads, folder))
+            warnings.Add("Word " + release + " loads add-ins from " + loads + " (" + source +
+                         "), not from " + folder +
+                         ": the add-in would be copied where Word does not look");
     }
     if (!any) std::printf("  no Office settings of version 9 or later for this user\n");
+    warnings.EndSection();
+}
+
+// The copies that the Word installers recorded for file in source's
+// KM40.INI: whether each is there, its size, and whether another program
+// holds it open (what a copy over it would meet as "InUse").
+void ReportRecords(const std::string &source, const char *file, Warnings &warnings) {
+    std::string ini = source + "\\KM40.INI";
+    std::printf("\nRecorded copies of %s (%s)\n", file, ini.c_str());
+    std::vector<Record> records = ReadRecords(ini, file);
+    if (records.empty()) std::printf("  no destination records\n");
+    for (const Record &record : records) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(record.path.c_str(), GetFileExInfoStandard, &data)) {
+            std::printf("  %-8s %s: missing\n", record.key.c_str(), record.path.c_str());
+            warnings.Add(record.path + ", recorded as " + record.key + ", is missing");
+            continue;
+        }
+        unsigned long long size =
+            (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        // Shares nothing, so it fails while any other program has the file
+        // open; closed at once.
+        HANDLE probe = CreateFileA(record.path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   0, nullptr);
+        DWORD error = probe == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+        std::printf("  %-8s %s: %llu bytes%s\n", record.key.c_str(), record.path.c_str(), size,
+                    error == ERROR_SHARING_VIOLATION ? ", held open by another program" : "");
+        if (error == ERROR_SHARING_VIOLATION)
+            warnings.Add(record.path + " is held open by another program: a copy over it would "
+                         "fail (Install=InUse20)");
+    }
+    warnings.EndSection();
 }
 
 void ReportWordPro() {
@@ -153,9 +365,14 @@ void ReportWordPro() {
     for (;; index++) {
         char name[256], data[1024];
         DWORD name_size = sizeof name, data_size = sizeof data - 1, type = REG_NONE;
-        if (RegEnumValueA(k, index, name, &name_size, nullptr, &type,
-                          reinterpret_cast<BYTE *>(data), &data_size) != ERROR_SUCCESS)
-            break;
+        LONG code = RegEnumValueA(k, index, name, &name_size, nullptr, &type,
+                                  reinterpret_cast<BYTE *>(data), &data_size);
+        if (code == ERROR_MORE_DATA) {
+            std::printf("    value %lu: its name or data does not fit this report\n",
+                        static_cast<unsigned long>(index));
+            continue;
+        }
+        if (code != ERROR_SUCCESS) break;
         data[data_size] = '\0';
         std::printf("    %-10s %s\n", name, type == REG_SZ ? data : "(not REG_SZ: passed over)");
     }
@@ -165,18 +382,23 @@ void ReportWordPro() {
 
 }  // namespace
 
-int RunDoctor() {
+int RunDoctor(const char *source, const char *file) {
+    if (file != nullptr && !IsPlainFileName("doctor", file)) return kUsage;
+    Warnings warnings;
     std::printf("QorKmu01 doctor: what the library looks at on this machine (nothing is changed)\n");
     std::printf("\nDocuments\n");
-    ReportProgram(".doc", QorLocateWord, "QorLocateWord");
+    std::string word = ReportProgram(".doc", QorLocateWord, "QorLocateWord");
     ReportProgram(".lwp", QorLocateLotusWordPro, "QorLocateLotusWordPro");
+    if (file != nullptr) ReportAddInMachine(word, std::string(source) + "\\" + file, warnings);
+    warnings.EndSection();
     ReportOptionsKeys();
 
     BSTR result = nullptr;
     LONG code = QorGetUserDataPath(&result);
     std::string app_data = Bytes(result);
     SysFreeString(result);
-    ReportOffice(code == 0 ? app_data : "");
+    ReportOffice(code == 0 ? app_data : "", warnings);
+    if (file != nullptr) ReportRecords(source, file, warnings);
     ReportWordPro();
 
     std::printf("\nWindows\n");
@@ -190,7 +412,12 @@ int RunDoctor() {
     else
         std::printf("  application-data folder: none (QorGetUserDataPath = 0x%lX)\n",
                     static_cast<unsigned long>(code));
-    return kSucceeded;
+
+    if (warnings.count() == 0)
+        std::printf("\nSummary: no warnings\n");
+    else
+        std::printf("\nSummary: %d warning%s\n", warnings.count(), warnings.count() == 1 ? "" : "s");
+    return warnings.count() == 0 ? kSucceeded : kFailed;
 }
 
 }  // namespace qorkmu

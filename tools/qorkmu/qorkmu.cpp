@@ -2,6 +2,8 @@
 // its result code and text.
 #include "qorkmu.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,21 +85,36 @@ const std::vector<Meaning> kWindowCodes = {
     {3, "no descendant of that class"},
 };
 
+// The largest caller buffer the commands make: room for a window text of
+// 65,535 characters. The export is handed a buffer of the capacity it is
+// told, so a larger capacity is not served.
+constexpr long long kLargestCapacity = 65536;
+
+// A capacity up to the largest served: zero and negative ones too, which
+// the exports must turn away. Anything else (no number, trailing
+// characters, a number past the range) is a bad argument.
 LONG ParseCapacity(const Args &a, size_t index, LONG fallback, bool *ok) {
     *ok = true;
     if (a.size() <= index) return fallback;
     char *end = nullptr;
-    long value = std::strtol(a[index], &end, 10);
-    *ok = end != a[index] && *end == '\0';
-    return value;
+    errno = 0;
+    long long value = std::strtoll(a[index], &end, 10);
+    *ok = end != a[index] && *end == '\0' && errno == 0 && value >= LONG_MIN &&
+          value <= kLargestCapacity;
+    if (!*ok)
+        std::fprintf(stderr, "qorkmu: \"%s\" is no capacity: a whole number up to %lld\n",
+                     a[index], kLargestCapacity);
+    return *ok ? LONG(value) : 0;
 }
 
-// A caller buffer with room behind the capacity, which must stay untouched.
+// A caller buffer of the capacity, with guard bytes behind it that must
+// stay untouched.
 int RunIntoBuffer(LONG capacity, LONG (*call)(char *, LONG, const Args &), const Args &a,
                   const char *export_name, const std::vector<Meaning> &codes, bool win32) {
-    const size_t kSlack = 16;
+    const size_t kGuard = 16;
+    const char kFill = '\x5A';
     size_t size = capacity > 0 ? size_t(capacity) : 0;
-    std::vector<char> buffer(size + kSlack, '\x5A');
+    std::vector<char> buffer(size + kGuard, kFill);
     LONG code = call(buffer.data(), capacity, a);
     PrintCode(export_name, code, codes, win32);
     const void *end = size > 0 ? std::memchr(buffer.data(), 0, size) : nullptr;
@@ -105,6 +122,12 @@ int RunIntoBuffer(LONG capacity, LONG (*call)(char *, LONG, const Args &), const
         PrintText("buffer", std::string(buffer.data(), static_cast<const char *>(end) - buffer.data()));
     else
         std::printf("buffer: (not written)\n");
+    for (size_t i = size; i < buffer.size(); i++)
+        if (buffer[i] != kFill) {
+            std::printf("the export wrote past byte %lu of the buffer\n",
+                        static_cast<unsigned long>(size));
+            return kFailed;
+        }
     return Status(code);
 }
 
@@ -169,16 +192,36 @@ int IntegrateWordProCommand(const Args &a) {
               false, "report");
 }
 
+// The version that the report's first entry, "Ver=XXXX", states (the
+// export writes it as an unsigned number in hexadecimal); false without it.
+bool ReportedVersion(const std::string &report, LONG *version) {
+    if (report.compare(0, 4, "Ver=") != 0) return false;
+    char *end = nullptr;
+    unsigned long value = std::strtoul(report.c_str() + 4, &end, 16);
+    if (end == report.c_str() + 4) return false;
+    *version = LONG(value);
+    return true;
+}
+
 int IntegrateWordCommand(const Args &a) {
     BSTR result = nullptr;
     LONG code = QorIntegrateWord(a[0], a[1], a[2], &result);
-    std::vector<Meaning> codes = {{0, "installed"}, {2, "empty program path, or Win32 error 2"}};
-    if (code >= 1000 && code % 1000 == 0 && code / 1000 < 7) {
-        static std::string unsupported;
-        unsupported = "Word version " + std::to_string(code / 1000) + ": nothing installed";
-        codes.push_back({code, unsupported.c_str()});
+    std::string report = Bytes(result);
+    LONG version = 0;
+    // Word 7, 97 and 2000 on install; any other version installs nothing and
+    // comes back as the version times 1000, which is 0 for none.
+    if (ReportedVersion(report, &version) && version != 7 && version != 8 && version < 9) {
+        std::string what = version == 0 ? "nothing installed: no version could be read"
+                                         : "unsupported version " + std::to_string(version) +
+                                               ": nothing installed";
+        std::printf("QorIntegrateWord = %ld (%s)\n", static_cast<long>(code), what.c_str());
+        PrintText("report", report);
+        SysFreeString(result);
+        return kFailed;
     }
-    return PrintResult("QorIntegrateWord", code, result, codes, true, "report");
+    return PrintResult("QorIntegrateWord", code, result,
+                       {{0, "installed"}, {2, "empty program path, or Win32 error 2"}}, true,
+                       "report");
 }
 
 int LocateCommand(LONG (__stdcall *locate)(BSTR *), const char *name) {
@@ -232,7 +275,10 @@ int SendPasteCommand(const Args &a) {
     return Status(code);
 }
 
-int DoctorCommand(const Args &) { return RunDoctor(); }
+int DoctorCommand(const Args &a) {
+    if (a.size() == 1) return kUsage;
+    return a.empty() ? RunDoctor(nullptr, nullptr) : RunDoctor(a[0], a[1]);
+}
 int RemoveWordCommand(const Args &a) { return RunRemoveWord(a[0], a[1]); }
 int RemoveWordProCommand(const Args &a) { return RunRemoveWordPro(a[0], a[1]); }
 
@@ -247,7 +293,8 @@ const Command kCommands[] = {
     {"user-data-path", "", 0, 0, "the user's application-data folder (QorGetUserDataPath)",
      "0 found; else the shell's HRESULT", UserDataPathCommand},
     {"user-data-path-a", "[CAPACITY]", 0, 1,
-     "the same into a caller buffer of CAPACITY bytes, default 260 (QorGetUserDataPathA)",
+     "the same into a caller buffer of CAPACITY bytes (at most 65536), default 260 "
+     "(QorGetUserDataPathA)",
      "as user-data-path; under 256 returns 0 and writes nothing", UserDataPathACommand},
     {"language", "", 0, 0, "language abbreviation of the Windows settings (QorGetWindowsLanguage)",
      "0 found; else the registry's error code", LanguageCommand},
@@ -268,7 +315,8 @@ const Command kCommands[] = {
      "0 found; 1 bad class path; 2 no such top-level window; 3 no such descendant",
      QueryClassCommand},
     {"query-class-a", "CLASS-PATH [CAPACITY]", 1, 2,
-     "the same into a caller buffer of CAPACITY bytes, default 256 (QorQueryClassA)",
+     "the same into a caller buffer of CAPACITY bytes (at most 65536), default 256 "
+     "(QorQueryClassA)",
      "as query-class", QueryClassACommand},
     {"query-title-class", "TITLE CLASS-PATH", 2, 2,
      "whether the window and descendant exist; TITLE \"\" for any (QorQueryTitleClass)",
@@ -276,8 +324,10 @@ const Command kCommands[] = {
     {"send-paste", "CLASS-PATH", 1, 1, "post Ctrl+V to the window (QorSendPasteToClass)",
      "0 posted; 1 bad class path; 2 no such window; 3 attach refused; 4 no target",
      SendPasteCommand},
-    {"doctor", "", 0, 0, "report everything the library looks at here; changes nothing", "",
-     DoctorCommand},
+    {"doctor", "[SOURCE-FOLDER FILE]", 0, 2,
+     "report everything the library looks at here, and what would keep Word from loading the "
+     "add-in FILE installed from SOURCE-FOLDER; changes nothing",
+     "0 no warning; 1 warnings (each a line \"warning: ...\")", DoctorCommand},
     {"remove-word", "SOURCE-FOLDER FILE", 2, 2,
      "delete FILE from every folder recorded in SOURCE-FOLDER\\KM40.INI, and those records", "",
      RemoveWordCommand},
@@ -292,7 +342,8 @@ void PrintHelp(FILE *to) {
         std::fprintf(to, "  %s %s\n      %s\n", c.name, c.arguments, c.summary);
         if (c.codes[0] != '\0') std::fprintf(to, "      result: %s\n", c.codes);
     }
-    std::fprintf(to, "\nexit status: 0 the call succeeded, 1 it failed, 2 bad arguments\n");
+    std::fprintf(to, "\nexit status: 0 the call succeeded (doctor: no warning), 1 it failed "
+                     "(doctor: a warning), 2 bad arguments\n");
 }
 
 void PrintUsage(const Command &c) {

@@ -5,6 +5,7 @@
 #include <oleauto.h>
 
 #include <string>
+#include <vector>
 
 namespace qorkmu {
 
@@ -22,9 +23,20 @@ std::string SystemMessage(LONG code);
 // it is not, says so on standard error for command.
 bool IsPlainFileName(const char *command, const char *name);
 
-// `qorkmu doctor`: what the library looks at on this machine, changing
-// nothing.
-int RunDoctor();
+// One destination that the Word installers recorded in KM40.INI: its key,
+// the folder, and the path of the file there.
+struct Record {
+    std::string key, folder, path;
+};
+// The records of the settings file ini for file, in the order of their keys.
+std::vector<Record> ReadRecords(const std::string &ini, const char *file);
+// Takes one record out of ini; false when it could not be written.
+bool RemoveRecord(const std::string &ini, const std::string &key);
+
+// `qorkmu doctor [SOURCE-FOLDER FILE]`: what the library looks at on this
+// machine, and what stands in Word's way, changing nothing. Exit status 0
+// without a warning, 1 with one.
+int RunDoctor(const char *source, const char *file);
 // `qorkmu remove-word SOURCE-FOLDER FILE`.
 int RunRemoveWord(const char *source, const char *file);
 // `qorkmu remove-word-pro APPLICATION-PATH SCRIPT-FILE`.

@@ -1,19 +1,12 @@
 // qorkmu remove-word: takes the add-in out of every folder that the Word
 // installers recorded in KM40.INI, and those records out of the file.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "qorkmu.h"
 
 namespace qorkmu {
-
-namespace {
-
-const char kSection[] = "Microsoft Word";
-const char *const kRecordKeys[] = {"WllDest", "WllDest1", "WllDest2", "WllDest3"};
-
-}  // namespace
 
 int RunRemoveWord(const char *source, const char *file) {
     if (!IsPlainFileName("remove-word", file)) return kUsage;
@@ -22,16 +15,11 @@ int RunRemoveWord(const char *source, const char *file) {
         std::printf("could not read %s: %s\n", ini.c_str(), SystemMessage(LONG(GetLastError())).c_str());
         return kFailed;
     }
-    int records = 0, failures = 0;
-    for (const char *key : kRecordKeys) {
-        char folder[1024];
-        const char kAbsent[] = "\x01";
-        GetPrivateProfileStringA(kSection, key, kAbsent, folder, sizeof folder, ini.c_str());
-        if (std::strcmp(folder, kAbsent) == 0) continue;
-        records++;
-        size_t length = std::strlen(folder);
-        std::string path = std::string(folder) +
-                           (length > 0 && folder[length - 1] == '\\' ? "" : "\\") + file;
+    std::vector<Record> records = ReadRecords(ini, file);
+    int failures = 0;
+    for (const Record &record : records) {
+        const char *key = record.key.c_str();
+        const std::string &path = record.path;
         bool gone = DeleteFileA(path.c_str()) != 0;
         DWORD error = gone ? 0 : GetLastError();
         if (gone) {
@@ -46,7 +34,7 @@ int RunRemoveWord(const char *source, const char *file) {
             failures++;
         }
         if (gone) {
-            if (WritePrivateProfileStringA(kSection, key, nullptr, ini.c_str()))
+            if (RemoveRecord(ini, record.key))
                 std::printf("%s: record removed from %s\n", key, ini.c_str());
             else {
                 std::printf("%s: could not remove the record from %s\n", key, ini.c_str());
@@ -54,7 +42,7 @@ int RunRemoveWord(const char *source, const char *file) {
             }
         }
     }
-    if (records == 0) std::printf("no destination records in %s\n", ini.c_str());
+    if (records.empty()) std::printf("no destination records in %s\n", ini.c_str());
     return failures == 0 ? kSucceeded : kFailed;
 }
 

@@ -1,0 +1,36 @@
+// The destinations that the Word installers recorded in KM40.INI.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qorkmu.h"
+
+namespace qorkmu {
+
+namespace {
+
+const char kSection[] = "Microsoft Word";
+const char *const kRecordKeys[] = {"WllDest", "WllDest1", "WllDest2", "WllDest3"};
+
+}  // namespace
+
+std::vector<Record> ReadRecords(const std::string &ini, const char *file) {
+    std::vector<Record> records;
+    for (const char *key : kRecordKeys) {
+        char folder[1024];
+        const char kAbsent[] = "\x01";
+        GetPrivateProfileStringA(kSection, key, kAbsent, folder, sizeof folder, ini.c_str());
+        if (std::strcmp(folder, kAbsent) == 0) continue;
+        size_t length = std::strlen(folder);
+        std::string path = std::string(folder) +
+                           (length > 0 && folder[length - 1] == '\\' ? "" : "\\") + file;
+        records.push_back({key, folder, path});
+    }
+    return records;
+}
+
+bool RemoveRecord(const std::string &ini, const std::string &key) {
+    return WritePrivateProfileStringA(kSection, key.c_str(), nullptr, ini.c_str()) != 0;
+}
+
+}  // namespace qorkmu
