@@ -123,6 +123,26 @@ TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
 
 class QorkmuMachine : public ::testing::Test {
   protected:
+    // Three copies of ADDIN.WLL recorded in source's KM40.INI beside keys
+    // and a section of its own: WllDest one that is there, WllDest1 one that
+    // is missing, WllDest3 one for the test to hold open.
+    struct RecordedCopies {
+        std::string source, present, absent, held_folder, held;
+    };
+    RecordedCopies MakeRecordedCopies() {
+        RecordedCopies c;
+        c.source = temp_.MakeFolder("source");
+        c.present = temp_.MakeFolder("present");
+        c.absent = temp_.MakeFolder("absent");
+        c.held_folder = temp_.MakeFolder("held");
+        temp_.WriteFile("present\\ADDIN.WLL", "add-in");
+        c.held = temp_.WriteFile("held\\ADDIN.WLL", "the add-in");
+        temp_.WriteFile("source\\KM40.INI", "[Microsoft Word]\r\nWllDest=" + c.present +
+                                                "\\\r\nWllDest1=" + c.absent + "\r\nWllDest3=" +
+                                                c.held_folder + "\r\nOther=kept\r\n[Else]\r\nx=1\r\n");
+        return c;
+    }
+
     qor::ScopedKey doc_{HKEY_CLASSES_ROOT, ".doc"}, progid_{HKEY_CLASSES_ROOT, "QorkmuTest.Doc"};
     qor::ScopedKey office_{HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\8.0"};
     qor::ScopedKey lotus_{HKEY_CURRENT_USER, "Software\\Lotus"};
@@ -247,14 +267,10 @@ TEST_F(QorkmuMachine, DoctorReportsWithoutChangingAnything) {
 }
 
 TEST_F(QorkmuMachine, RemoveWordDeletesTheRecordedCopiesAndTheirRecords) {
-    std::string source = temp_.MakeFolder("source");
-    std::string present = temp_.MakeFolder("present"), absent = temp_.MakeFolder("absent"),
-                held_folder = temp_.MakeFolder("held");
-    temp_.WriteFile("present\\ADDIN.WLL", "add-in");
-    std::string held = temp_.WriteFile("held\\ADDIN.WLL", "add-in");
-    temp_.WriteFile("source\\KM40.INI", "[Microsoft Word]\r\nWllDest=" + present + "\\\r\nWllDest1=" +
-                                            absent + "\r\nWllDest3=" + held_folder +
-                                            "\r\nOther=kept\r\n[Else]\r\nx=1\r\n");
+    const RecordedCopies copies = MakeRecordedCopies();
+    const std::string &source = copies.source, &present = copies.present,
+                      &absent = copies.absent, &held_folder = copies.held_folder,
+                      &held = copies.held;
     std::string ini = source + "\\KM40.INI";
     ChildResult r;
     {
@@ -510,13 +526,9 @@ TEST_F(QorkmuDoctor, ShowsTheFolderWordLoadsFromAndWarnsWhenItIsNotTheInstallati
 }
 
 TEST_F(QorkmuDoctor, ChecksEachRecordedCopy) {
-    std::string source = temp_.MakeFolder("source");
-    std::string present = temp_.MakeFolder("present"), absent = temp_.MakeFolder("absent"),
-                held_folder = temp_.MakeFolder("held");
-    temp_.WriteFile("present\\ADDIN.WLL", "add-in");
-    std::string held = temp_.WriteFile("held\\ADDIN.WLL", "the add-in");
-    temp_.WriteFile("source\\KM40.INI", "[Microsoft Word]\r\nWllDest1=" + present + "\r\nWllDest2=" +
-                                            absent + "\\\r\nWllDest3=" + held_folder + "\r\n");
+    const RecordedCopies copies = MakeRecordedCopies();
+    const std::string &source = copies.source, &present = copies.present,
+                      &absent = copies.absent, &held = copies.held;
     ChildResult r;
     {
         qor::HeldFile open(held);
@@ -524,10 +536,10 @@ TEST_F(QorkmuDoctor, ChecksEachRecordedCopy) {
         r = Qorkmu({"doctor", source, "ADDIN.WLL"});
     }
     EXPECT_TRUE(Has(r.out, "\nRecorded copies of ADDIN.WLL (" + source + "\\KM40.INI)\n"
-                           "  WllDest1 " + present + "\\ADDIN.WLL: 6 bytes\n"
-                           "  WllDest2 " + absent + "\\ADDIN.WLL: missing\n"
+                           "  WllDest  " + present + "\\ADDIN.WLL: 6 bytes\n"
+                           "  WllDest1 " + absent + "\\ADDIN.WLL: missing\n"
                            "  WllDest3 " + held + ": 10 bytes, held open by another program\n"
-                           "warning: " + absent + "\\ADDIN.WLL, recorded as WllDest2, is missing\n"
+                           "warning: " + absent + "\\ADDIN.WLL, recorded as WllDest1, is missing\n"
                            "warning: " + held + " is held open by another program: a copy over "
                            "it would fail (Install=InUse20)\n"))
         << r.out;
