@@ -60,6 +60,14 @@ extern "C" {
    path too long for the library's 256-byte path buffers. */
 #define QOR_E_PATH_TOO_LONG  ((LONG)0x8007007AL)
 
+/* A path that the system gave holds characters that the ANSI code page
+   cannot spell, and it has no short (8.3) name to stand in for it:
+   HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION) from QorGetUserDataPath
+   and QorGetUserDataPathA, ERROR_NO_UNICODE_TRANSLATION (1113) from
+   QorLocateWord and QorLocateLotusWordPro. Such a path is otherwise handed
+   back by its short name, which is ASCII and names the same folder. */
+#define QOR_E_NO_ANSI_PATH   ((LONG)0x80070459L)
+
 /* Result codes of QorIntegrateWord beside QOR_OK and Win32 error codes. */
 #define QOR_WORD_EMPTY_PROGRAM_PATH 2    /* the Word program path was empty */
 #define QOR_WORD_UNSUPPORTED_FACTOR 1000 /* a version below 7, times this */
@@ -174,7 +182,10 @@ LONG __stdcall QorGetTrueVersion(LPCSTR fileName);
  *               backslash; empty on failure.
  *  Returns 0, or the failure HRESULT of the shell's folder lookup as it
  *  came (E_FAIL when the folder has no file-system path,
- *  QOR_E_PATH_TOO_LONG when its path is longer than 254 characters).
+ *  QOR_E_PATH_TOO_LONG when its path is longer than 254 characters,
+ *  QOR_E_NO_ANSI_PATH when the ANSI code page cannot spell it and it has
+ *  no short name). A folder that the ANSI code page cannot spell comes
+ *  back by its short name.
  */
 LONG __stdcall QorGetUserDataPath(BSTR *result);
 
@@ -263,11 +274,14 @@ LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fil
  * QorLocateLotusWordPro (ordinal 8), QorLocateWord (ordinal 9)
  *  Out: result  full path of the program that the shell associates with
  *               ".lwp" (".doc") files; empty when there is none, or when its
- *               path is longer than 255 characters.
+ *               path is longer than 255 characters; by its short name when
+ *               the ANSI code page cannot spell it.
  *  Asks the shell through an empty probe file in the temp folder
  *  (tmpqor$$..lwp, tmpqor$$..doc), deleted before the call returns; calls
  *  must not overlap. Returns 0, or QOR_PROBE_FAILED (2) when the probe file
- *  cannot be created (result empty, nothing left on disk).
+ *  cannot be created (result empty, nothing left on disk), or
+ *  ERROR_NO_UNICODE_TRANSLATION (1113) when the program's path has neither
+ *  an ANSI spelling nor a short name (result empty).
  */
 LONG __stdcall QorLocateLotusWordPro(BSTR *result);
 LONG __stdcall QorLocateWord(BSTR *result);

@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "support/import_patch.h"
 #include "support/library.h"
 #include "support/registry.h"
+#include "support/wide_names.h"
 
 namespace {
 
@@ -146,6 +148,82 @@ TEST_F(Location, AProgramPathLongerThan255IsNotHandedBackCut) {
     Associate(".doc", "QorKmu01Test.Doc", over);
     EXPECT_EQ(qor::CallForResult(locate_word_, 0), "");
     EXPECT_EQ(ProbesIn(TempFolder()), 0);
+}
+
+// The prefix's ANSI code page is 1252: a program below a folder named in
+// Cyrillic comes back by its short name, which names the same file; one
+// whose name 1252 spells comes back as it is; one without a short name
+// (here: no such file) gives 1113 and an empty text, never "?".
+TEST_F(Location, AProgramTheCodePageCannotSpellComesBackByItsShortName) {
+    const std::wstring fixture = std::wstring(L"fixtures\\ver_word97.exe");
+    wchar_t here[MAX_PATH];
+    GetModuleFileNameW(nullptr, here, MAX_PATH);
+    std::wstring source = here;
+    source = source.substr(0, source.find_last_of(L'\\') + 1) + fixture;
+    const struct {
+        const char *what;
+        const wchar_t *name;
+        bool spelled;
+    } cases[] = {
+        {"Cyrillic", qor::kCyrillicName, false},
+        {"Latin with an accent", qor::kLatinName, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring program = qor::MakeWideFolder(c.name) + L"\\WINWORD.EXE";
+        ASSERT_TRUE(CopyFileW(source.c_str(), program.c_str(), FALSE));
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CLASSES_ROOT, ".doc", "", "QorTest.Doc"), ERROR_SUCCESS);
+        ASSERT_EQ(qor::SetRegistryWide(HKEY_CLASSES_ROOT, L"QorTest.Doc\\shell\\open\\command",
+                                       nullptr, L"\"" + program + L"\" \"%1\""),
+                  ERROR_SUCCESS);
+        const std::string got = qor::CallForResult(locate_word_, 0);
+        EXPECT_EQ(got, c.spelled ? qor::Ansi(program) : qor::ShortAnsi(program));
+        EXPECT_EQ(got.find('?'), std::string::npos) << got;
+        EXPECT_EQ(qor::ExportAs<LONG(__stdcall *)(LPCSTR)>("QorGetTrueVersion")(got.c_str()), 8)
+            << "the path names the program";
+        DeleteFileW(program.c_str());
+    }
+    ASSERT_EQ(qor::SetRegistryWide(HKEY_CLASSES_ROOT, L"QorTest.Doc\\shell\\open\\command", nullptr,
+                                   L"\"" + qor::MakeWideFolder(qor::kCyrillicName) +
+                                       L"\\MISSING.EXE\" \"%1\""),
+              ERROR_SUCCESS);
+    EXPECT_EQ(qor::CallForResult(locate_word_, ERROR_NO_UNICODE_TRANSLATION), "");
+}
+
+// The probe's own name as CreateFileA received it.
+std::string g_probe_path;
+HANDLE WINAPI RecordingCreateFileA(LPCSTR name, DWORD access, DWORD share,
+                                   LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                                   DWORD flags, HANDLE model) {
+    g_probe_path = name;
+    return CreateFileA(name, access, share, security, disposition, flags, model);
+}
+
+// A temp folder named in Chinese holds the probe by its short name.
+TEST_F(Location, ATempFolderTheCodePageCannotSpellHoldsTheProbeByItsShortName) {
+    const std::wstring temp = qor::MakeWideFolder(qor::kChineseName) + L"\\";
+    wchar_t old_tmp[MAX_PATH * 2] = L"", old_temp[MAX_PATH * 2] = L"";
+    const bool had_tmp = GetEnvironmentVariableW(L"TMP", old_tmp, MAX_PATH * 2) > 0;
+    const bool had_temp = GetEnvironmentVariableW(L"TEMP", old_temp, MAX_PATH * 2) > 0;
+    SetEnvironmentVariableW(L"TMP", temp.c_str());
+    SetEnvironmentVariableW(L"TEMP", temp.c_str());
+    const std::string word = Fixture("ver_word97.exe");
+    Associate(".doc", "QorTest.Doc", word);
+    std::string got;
+    {
+        qor::ImportPatch create(qor::Library(), "kernel32.dll", "CreateFileA",
+                                reinterpret_cast<void *>(RecordingCreateFileA));
+        ASSERT_TRUE(create.ok());
+        got = qor::CallForResult(locate_word_, 0);
+    }
+    SetEnvironmentVariableW(L"TMP", had_tmp ? old_tmp : nullptr);
+    SetEnvironmentVariableW(L"TEMP", had_temp ? old_temp : nullptr);
+    EXPECT_EQ(got, word);
+    EXPECT_EQ(g_probe_path, qor::ShortAnsi(temp) + "tmpqor$$..doc");
+    WIN32_FIND_DATAW found;
+    HANDLE left = FindFirstFileW((temp + L"tmpqor$$*").c_str(), &found);
+    EXPECT_EQ(left, INVALID_HANDLE_VALUE) << "a probe was left";
+    if (left != INVALID_HANDLE_VALUE) FindClose(left);
 }
 
 }  // namespace

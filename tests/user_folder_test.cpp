@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "QorKmu01.h"
 #include "support/guarded_buffer.h"
 #include "support/import_patch.h"
 #include "support/library.h"
 #include "support/registry.h"
+#include "support/wide_names.h"
 
 namespace {
 
@@ -132,10 +134,68 @@ TEST_F(UserFolder, EveryItemListIsReleasedOnce) {
 }
 
 TEST_F(UserFolder, AFailedPathReadGivesEFail) {
-    qor::ImportPatch read(qor::Library(), "shell32.dll", "SHGetPathFromIDListA",
+    qor::ImportPatch read(qor::Library(), "shell32.dll", "SHGetPathFromIDListW",
                           reinterpret_cast<void *>(FailingPathRead));
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(Call(LONG(E_FAIL)), "");
+}
+
+BOOL WINAPI FailingShortName(LPCWSTR, LPWSTR, DWORD) { return 0; }
+
+// The prefix's ANSI code page is 1252: a folder named in Cyrillic or in
+// Chinese comes back by its short name, which is ASCII and names the same
+// folder; one whose name 1252 spells comes back as it is, in its long form.
+TEST_F(UserFolder, AFolderTheCodePageCannotSpellComesBackByItsShortName) {
+    ASSERT_EQ(GetACP(), 1252u) << "the cases are chosen for code page 1252";
+    const struct {
+        const char *what;
+        std::wstring name;
+        bool spelled;
+    } cases[] = {
+        {"Cyrillic", qor::kCyrillicName, false},
+        {"Chinese", qor::kChineseName, false},
+        {"Latin with an accent", qor::kLatinName, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring folder = qor::MakeWideFolder(c.name);
+        ASSERT_EQ(qor::UseWideAppData(folder), ERROR_SUCCESS);
+        const std::string got = Call(0);
+        GuardedBuffer buffer(256);
+        EXPECT_EQ(get_path_a_(buffer.data(), 256), 0);
+        EXPECT_EQ(buffer.Text(), got);
+        if (c.spelled) {
+            EXPECT_EQ(got, qor::Ansi(folder) + "\\") << "byte for byte as the code page spells it";
+            continue;
+        }
+        EXPECT_EQ(got.find('?'), std::string::npos) << got;
+        EXPECT_TRUE(std::all_of(got.begin(), got.end(), [](char ch) { return ch > 0; })) << got;
+        ASSERT_NE(qor::ShortAnsi(folder), "");
+        EXPECT_EQ(got, qor::ShortAnsi(folder) + "\\");
+        // It names the real folder: a file made there by its UTF-16 name is
+        // found through the path handed back.
+        const std::wstring marker = folder + L"\\marker.txt";
+        HANDLE file = CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                  nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+        EXPECT_NE(GetFileAttributesA((got + "marker.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+        DeleteFileW(marker.c_str());
+    }
+
+    // Without a short name (turned off on the volume), a clean failure:
+    // never a path with stand-ins in it.
+    ASSERT_EQ(qor::UseWideAppData(qor::MakeWideFolder(qor::kCyrillicName)), ERROR_SUCCESS);
+    qor::ImportPatch no_short_name(qor::Library(), "kernel32.dll", "GetShortPathNameW",
+                                   reinterpret_cast<void *>(FailingShortName));
+    ASSERT_TRUE(no_short_name.ok());
+    const LONG kNoTranslation = LONG(HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION));
+    EXPECT_EQ(QOR_E_NO_ANSI_PATH, kNoTranslation);
+    EXPECT_EQ(Call(kNoTranslation), "");
+    GuardedBuffer buffer(256);
+    EXPECT_EQ(get_path_a_(buffer.data(), 256), kNoTranslation);
+    EXPECT_EQ(buffer.Text(), "");
+    EXPECT_TRUE(buffer.GuardsIntact());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/library.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
+#include "support/wide_names.h"
 
 namespace {
 
@@ -303,6 +304,28 @@ TEST_F(WordIntegration, Word2000InstallsIntoTheUsersNamedStartupFolder) {
     EXPECT_EQ(o.code, 3);
     EXPECT_EQ(o.report, "Ver=000B v11:Install=3,");
     EXPECT_EQ(Record("WllDest"), word + "\\Autostart") << "recorded all the same";
+}
+
+// A user whose folder the ANSI code page (1252 here) cannot spell: the copy
+// lands in the real startup folder, and the record names it by its short
+// name, a path that works.
+TEST_F(WordIntegration, Word2000InstallsBelowAFolderTheCodePageCannotSpell) {
+    const std::wstring app_data = qor::MakeWideFolder(qor::kCyrillicName);
+    const std::wstring startup = app_data + L"\\Microsoft\\Word\\STARTUP";
+    for (const std::wstring &folder : {app_data + L"\\Microsoft",
+                                       app_data + L"\\Microsoft\\Word", startup})
+        CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_EQ(qor::UseWideAppData(app_data), ERROR_SUCCESS);
+    SetOffice(9, "Common\\General", "Startup", "STARTUP");
+    Outcome o = Integrate(Fixture("ver_word2000.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
+    const std::wstring copy = startup + L"\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
+    EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "not in the real folder";
+    const std::string record = Record("WllDest");
+    EXPECT_EQ(record.find('?'), std::string::npos) << record;
+    EXPECT_TRUE(Installed(record)) << record;
+    DeleteFileW(copy.c_str());
 }
 
 TEST_F(WordIntegration, WithoutAUsableNameTheFileLandsInTheUsersWordFolder) {

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "QorKmu01.h"
+#include "frame/ansi_path.h"
 #include "frame/bounded_text.h"
 #include "frame/resources.h"
 #include "frame/result_string.h"
@@ -27,14 +28,15 @@ LONG LocateInto(const char *extension, BSTR *result)
 
 LONG LocateAssociatedProgram(const char *extension, char (&result)[kTextCapacity])
 {
+    wchar_t wide[MAX_PATH + 1];  // GetTempPathW writes up to MAX_PATH + 1 characters
     char folder[kTempFolderCapacity];
     char probe[kTextCapacity];
-    char found[MAX_PATH];  // FindExecutableA writes up to MAX_PATH bytes
 
-    // A folder that does not fit is reported by the size it needs, with
-    // nothing written: that counts as no temp folder, like a failure.
-    const DWORD length = GetTempPathA(sizeof folder, folder);
-    if (length == 0 || length >= sizeof folder)
+    // Read in UTF-16, so that a folder whose name the ANSI code page cannot
+    // spell is used by its short name. One that does not fit, or cannot be
+    // spelled at all, counts as no temp folder, like a failure.
+    const DWORD length = GetTempPathW(MAX_PATH + 1, wide);
+    if (length == 0 || length > MAX_PATH || AnsiPathFromWide(wide, folder) != 0)
         CopyBounded(folder, "c:\\", 3);
 
     // At most 229 + 1 + 9 + 4 characters: always fits.
@@ -54,13 +56,20 @@ LONG LocateAssociatedProgram(const char *extension, char (&result)[kTextCapacity
     TransientFile probe_file(probe);
     file.Close();
 
-    found[0] = '\0';
-    FindExecutableA(probe, folder, found);
-    found[sizeof found - 1] = '\0';
+    // The program's path in UTF-16, handed on as the ANSI code page spells
+    // it or by its short name; the probe's names are ASCII or ANSI already.
+    wchar_t wide_probe[kTextCapacity];
+    wchar_t wide_folder[kTempFolderCapacity];
+    if (MultiByteToWideChar(CP_ACP, 0, probe, -1, wide_probe, kTextCapacity) == 0
+        || MultiByteToWideChar(CP_ACP, 0, folder, -1, wide_folder, kTempFolderCapacity) == 0)
+        return QOR_PROBE_FAILED;
+    wchar_t found[MAX_PATH];  // FindExecutableW writes up to MAX_PATH characters
+    found[0] = L'\0';
+    FindExecutableW(wide_probe, wide_folder, found);
+    found[MAX_PATH - 1] = L'\0';
     // A path cut to fit would name another file: hand back none instead.
-    if (CopyBounded(result, found, TextLength(found)))
-        result[0] = '\0';
-    return 0;
+    const LONG spelled = AnsiPathFromWide(found, result);
+    return spelled == ERROR_NO_UNICODE_TRANSLATION ? spelled : 0;
 }
 
 }  // namespace qor

@@ -13,8 +13,10 @@ namespace qor {
 // file in the temp folder that exists only during the call. result
 // receives the path, or an empty text when no program is associated or its
 // path does not fit.
-// Returns 0, or QOR_PROBE_FAILED when the probe file cannot be created
-// (result untouched).
+// A path that the ANSI code page cannot spell is handed back by its short
+// name. Returns 0; QOR_PROBE_FAILED when the probe file cannot be created
+// (result untouched); or ERROR_NO_UNICODE_TRANSLATION when the program's
+// path has neither spelling (result empty).
 LONG LocateAssociatedProgram(const char *extension, char (&result)[kTextCapacity]);
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "QorKmu01.h"
+#include "frame/ansi_path.h"
 #include "frame/bounded_text.h"
 #include "frame/resources.h"
 #include "frame/result_string.h"
@@ -22,15 +23,21 @@ LONG ComposeAppDataPath(HWND owner, const char *tail, char (&buffer)[kTextCapaci
     if (lookup != S_OK)
         return LONG(lookup);
 
-    char folder[MAX_PATH];  // the shell may write up to MAX_PATH bytes
-    folder[0] = '\0';
-    const BOOL read = SHGetPathFromIDListA(items.get(), folder);
-    folder[sizeof folder - 1] = '\0';
-    if (!read || folder[0] == '\0')
+    // Read in UTF-16, so that a folder whose name the ANSI code page cannot
+    // spell is still found: it is handed on by its short name.
+    wchar_t wide[MAX_PATH];  // the shell may write up to MAX_PATH characters
+    wide[0] = L'\0';
+    const BOOL read = SHGetPathFromIDListW(items.get(), wide);
+    wide[MAX_PATH - 1] = L'\0';
+    if (!read || wide[0] == L'\0')
         return LONG(E_FAIL);  // a folder outside the file system
+    char folder[MAX_PATH];
+    const LONG spelled = AnsiPathFromWide(wide, folder);
+    if (spelled == ERROR_NO_UNICODE_TRANSLATION)
+        return LONG(HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION));
 
     // A path cut to fit would name another folder.
-    if (AppendBounded(buffer, folder) || AppendBounded(buffer, "\\")
+    if (spelled != 0 || AppendBounded(buffer, folder) || AppendBounded(buffer, "\\")
         || AppendBounded(buffer, tail)) {
         buffer[0] = '\0';
         return QOR_E_PATH_TOO_LONG;

@@ -8,4 +8,5 @@ set(QOR_FIXTURE_SOURCES
     support/paths.cpp
     support/registry.cpp
     support/temp_folder.cpp
+    support/wide_names.cpp
     support/window_tree.cpp)
