@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -326,6 +327,34 @@ TEST_F(WordIntegration, Word2000InstallsBelowAFolderTheCodePageCannotSpell) {
     EXPECT_EQ(record.find('?'), std::string::npos) << record;
     EXPECT_TRUE(Installed(record)) << record;
     DeleteFileW(copy.c_str());
+}
+
+// STARTUP-PATH naming a folder that the code page cannot spell: the copy
+// lands there and is recorded by its short name; one that it spells stays
+// byte for byte; one without a short name (missing) is a failed read.
+TEST_F(WordIntegration, StartupPathsTheCodePageCannotSpellAreUsedByTheirShortNames) {
+    const Target &user = kTargets[1];
+    const std::wstring key(user.word97, user.word97 + std::strlen(user.word97));
+    const std::wstring copy_name(kAddIn, kAddIn + sizeof kAddIn - 1);
+    for (const wchar_t *name : {qor::kCyrillicName, qor::kLatinName}) {
+        const std::wstring folder = qor::MakeWideFolder(name);
+        SCOPED_TRACE(qor::Ansi(folder));
+        ASSERT_EQ(qor::SetRegistryWide(HKEY_CURRENT_USER, key, L"STARTUP-PATH", folder),
+                  ERROR_SUCCESS);
+        Outcome o = Integrate(Fixture("ver_word97.exe"));
+        EXPECT_EQ(o.report, "Ver=0008 1:RegRead=2, 2:Install=OK, 3:RegRead=2,");
+        const std::wstring copy = folder + L"\\" + copy_name;
+        EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(Record("WllDest2"), name == qor::kLatinName ? qor::Ansi(folder)
+                                                              : qor::ShortAnsi(folder));
+        DeleteFileW(copy.c_str());
+    }
+    ASSERT_EQ(qor::SetRegistryWide(HKEY_CURRENT_USER, key, L"STARTUP-PATH",
+                                   qor::MakeWideFolder(qor::kCyrillicName) + L"\\" +
+                                       qor::kChineseName),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Integrate(Fixture("ver_word97.exe")).report,
+              "Ver=0008 1:RegRead=2, 2:RegRead=459, 3:RegRead=2,");
 }
 
 TEST_F(WordIntegration, WithoutAUsableNameTheFileLandsInTheUsersWordFolder) {

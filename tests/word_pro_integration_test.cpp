@@ -15,6 +15,7 @@
 #include "support/library.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
+#include "support/wide_names.h"
 
 namespace {
 
@@ -134,6 +135,31 @@ TEST_F(WordPro, AFirstRegistrationCopiesTheScriptAndEntersAppl0) {
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.report, "Ver=0009" + kIconEntry);
     EXPECT_EQ(List().size(), 1u);
+}
+
+// Folders named in Cyrillic (which code page 1252 cannot spell) are used by
+// their short names: the script lands in the real folder, the report names
+// the icon folder by a path that works.
+TEST_F(WordPro, FoldersTheCodePageCannotSpellAreUsedByTheirShortNames) {
+    const std::wstring scripts = qor::MakeWideFolder(qor::kCyrillicName) + L"\\";
+    const std::wstring icons = qor::MakeWideFolder(qor::kChineseName);
+    const std::wstring key(kInstalledPaths, kInstalledPaths + sizeof kInstalledPaths - 1);
+    ASSERT_EQ(qor::SetRegistryWide(HKEY_CURRENT_USER, key, L"LWPSCRIPTSDIR", scripts),
+              ERROR_SUCCESS);
+    ASSERT_EQ(qor::SetRegistryWide(HKEY_CURRENT_USER, key, L"LWPICONDIR", icons), ERROR_SUCCESS);
+    Outcome o = Integrate();
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009 IconDir=" + qor::ShortAnsi(icons));
+    EXPECT_EQ(o.report.find('?'), std::string::npos) << o.report;
+    const std::wstring script = scripts + std::wstring(kScript, kScript + sizeof kScript - 1);
+    EXPECT_NE(GetFileAttributesW(script.c_str()), INVALID_FILE_ATTRIBUTES) << "not in the real folder";
+    DeleteFileW(script.c_str());
+
+    // A scripts folder without a short name (here: missing) stops at step 6.
+    ASSERT_EQ(qor::SetRegistryWide(HKEY_CURRENT_USER, key, L"LWPSCRIPTSDIR",
+                                   scripts + qor::kChineseName + L"\\"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Integrate().code, QOR_WORDPRO_NO_SCRIPTS_FOLDER);
 }
 
 TEST_F(WordPro, AnApplicationPathListedInAnotherLetterCaseIsNotEnteredAgain) {

@@ -28,6 +28,16 @@ LONG ToAnsi(const wchar_t *path, TextBuffer buffer)
 
 }  // namespace
 
+bool SpelledInAnsi(const wchar_t *text)
+{
+    if (GetACP() == CP_UTF8)
+        return true;
+    BOOL lost = FALSE;
+    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr,
+                               &lost) > 0
+        && !lost;
+}
+
 LONG AnsiPathFromWide(const wchar_t *path, TextBuffer buffer)
 {
     LONG code = ToAnsi(path, buffer);

@@ -19,6 +19,9 @@ namespace qor {
 // holds an empty text after a failure, never a path with stand-ins.
 LONG AnsiPathFromWide(const wchar_t *path, TextBuffer buffer);
 
+// Whether the ANSI code page spells every character of text.
+bool SpelledInAnsi(const wchar_t *text);
+
 }  // namespace qor
 
 #endif

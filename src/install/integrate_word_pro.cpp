@@ -12,6 +12,7 @@
 #include "frame/result_string.h"
 #include "frame/text_compare.h"
 #include "install/install_report.h"
+#include "install/registry_string.h"
 
 namespace qor {
 namespace {
@@ -36,8 +37,9 @@ bool JoinFolderAndFile(char (&path)[kTextCapacity], const char *folder, const ch
         || AppendBounded(path, file);
 }
 
-// A REG_SZ value of key as a terminated text.
-bool ReadText(HKEY key, const char *name, char (&data)[kTextCapacity])
+// A REG_SZ value of key that names a folder, as a terminated text (by its
+// short name where the ANSI code page cannot spell it).
+bool ReadFolder(HKEY key, const char *name, char (&data)[kTextCapacity])
 {
     DWORD type = REG_NONE, size = sizeof data;
 
@@ -45,7 +47,7 @@ bool ReadText(HKEY key, const char *name, char (&data)[kTextCapacity])
             != ERROR_SUCCESS
         || type != REG_SZ)
         return false;
-    return TerminateRegistryText(data, size) == 0;
+    return TerminateRegistryText(data, size) == 0 && SpellRegistryPath(key, name, data) == 0;
 }
 
 // Copies the script into the scripts folder and reads the icon folder.
@@ -56,13 +58,13 @@ LONG CopyScriptAndReadIcons(HKEY installed, const char *source, const char *scri
     char from[kTextCapacity];
     char to[kTextCapacity];
 
-    if (!ReadText(installed, "LWPSCRIPTSDIR", to))
+    if (!ReadFolder(installed, "LWPSCRIPTSDIR", to))
         return QOR_WORDPRO_NO_SCRIPTS_FOLDER;
     // The scripts folder is used as read: the name is joined straight to it.
     if (JoinFolderAndFile(from, source, script) || AppendBounded(to, script)
         || !CopyFileA(from, to, FALSE))
         return QOR_WORDPRO_SCRIPT_NOT_COPIED;
-    if (!ReadText(installed, "LWPICONDIR", icons))
+    if (!ReadFolder(installed, "LWPICONDIR", icons))
         return QOR_WORDPRO_NO_ICON_FOLDER;
     return 0;
 }

@@ -29,7 +29,7 @@ LONG FindWordFolder(LONG version, char (&folder)[kTextCapacity])
         if (FormatBounded(options_key, "Software\\Microsoft\\Office\\%ld.0\\Word\\Options",
                           (long)version))
             return ERROR_FILENAME_EXCED_RANGE;
-        status = ReadRegistryString(HKEY_CURRENT_USER, 0, options_key, "PROGRAMDIR", folder);
+        status = ReadRegistryPath(HKEY_CURRENT_USER, 0, options_key, "PROGRAMDIR", folder);
     }
     // A PROGRAMDIR that leaves no room for the separator is refused, not cut.
     if (status == 0 && AppendBounded(folder, "\\"))

@@ -17,7 +17,7 @@ LONG InstallForOptionsKey(HKEY hive, REGSAM view, const char *options_key, const
     char folder[kTextCapacity];
     char record_key[kRecordKeyCapacity];
 
-    const LONG code = ReadRegistryString(hive, view, options_key, "STARTUP-PATH", folder);
+    const LONG code = ReadRegistryPath(hive, view, options_key, "STARTUP-PATH", folder);
     if (code != ERROR_SUCCESS) {
         AppendRegistryEntry(report, marker, code);
         return code;

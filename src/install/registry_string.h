@@ -19,6 +19,19 @@ namespace qor {
 LONG ReadRegistryString(HKEY hive, REGSAM view, const char *key, const char *name,
                         TextBuffer buffer);
 
+// The same for a value that names a folder or file: where the ANSI code
+// page cannot spell the value as stored, buffer receives its short name
+// instead; ERROR_NO_UNICODE_TRANSLATION when it has none.
+LONG ReadRegistryPath(HKEY hive, REGSAM view, const char *key, const char *name,
+                      TextBuffer buffer);
+
+// For the value name of the open key, already read into buffer as an ANSI
+// text: where the ANSI code page cannot spell the value as stored (read
+// again in UTF-16), buffer receives its short name instead. A value the
+// code page spells is left exactly as read. Returns 0, or
+// ERROR_NO_UNICODE_TRANSLATION (buffer empty) when there is no short name.
+LONG SpellRegistryPath(HKEY key, const char *name, TextBuffer buffer);
+
 }  // namespace qor
 
 #endif
