@@ -426,6 +426,20 @@ TEST_F(WordIntegration, WithoutAnAppDataFolderProgramDirIsTheFallback) {
     o = Integrate(Fixture("ver_word2000.exe"));
     EXPECT_EQ(o.code, ERROR_FILENAME_EXCED_RANGE);
     EXPECT_EQ(o.report, "Ver=0009 v9:RegRead=CE,");
+
+    // One that the code page cannot spell is used by its short name.
+    const std::wstring office = qor::MakeWideFolder(qor::kChineseName);
+    CreateDirectoryW((office + L"\\STARTUP").c_str(), nullptr);
+    ASSERT_EQ(qor::SetRegistryWide(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\9.0\\Word\\Options",
+                                   L"PROGRAMDIR", office),
+              ERROR_SUCCESS);
+    o = Integrate(Fixture("ver_word2000.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
+    EXPECT_EQ(Record("WllDest"), qor::ShortAnsi(office) + "\\STARTUP");
+    const std::wstring copy = office + L"\\STARTUP\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
+    EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(copy.c_str());
 }
 
 TEST_F(WordIntegration, Word10WithTheAddInHeldOpenIsInUse) {
