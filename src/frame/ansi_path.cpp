@@ -3,25 +3,38 @@
 namespace qor {
 namespace {
 
+// UTF-8 spells everything, and takes neither the flag nor the report.
+DWORD ConversionFlags(UINT code_page)
+{
+    return code_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+}
+
+// The bytes of text's ANSI form with its terminator; 0 when the code page
+// cannot spell a character of it (best-fit substitutes refused).
+int AnsiLength(const wchar_t *text)
+{
+    const UINT code_page = GetACP();
+    BOOL lost = FALSE;
+    const int needed = WideCharToMultiByte(code_page, ConversionFlags(code_page), text, -1,
+                                           nullptr, 0, nullptr,
+                                           code_page == CP_UTF8 ? nullptr : &lost);
+    return lost ? 0 : needed;
+}
+
 // path in the ANSI code page: 0, ERROR_NO_UNICODE_TRANSLATION when a
 // character has no spelling there, ERROR_INSUFFICIENT_BUFFER when it does
 // not fit.
 LONG ToAnsi(const wchar_t *path, TextBuffer buffer)
 {
-    const UINT code_page = GetACP();
-    // UTF-8 spells everything, and takes neither the flag nor the report.
-    const bool utf8 = code_page == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    BOOL lost = FALSE;
-    const int needed = WideCharToMultiByte(code_page, flags, path, -1, nullptr, 0, nullptr,
-                                           utf8 ? nullptr : &lost);
-    if (needed <= 0 || lost)
+    const int needed = AnsiLength(path);
+    if (needed <= 0)
         return ERROR_NO_UNICODE_TRANSLATION;
     if (size_t(needed) > buffer.capacity())
         return ERROR_INSUFFICIENT_BUFFER;
-    if (WideCharToMultiByte(code_page, flags, path, -1, buffer.data(), needed, nullptr,
-                            utf8 ? nullptr : &lost) != needed
-        || lost)
+    const UINT code_page = GetACP();
+    if (WideCharToMultiByte(code_page, ConversionFlags(code_page), path, -1, buffer.data(),
+                            needed, nullptr, nullptr)
+        != needed)
         return ERROR_NO_UNICODE_TRANSLATION;
     return 0;
 }
@@ -30,12 +43,7 @@ LONG ToAnsi(const wchar_t *path, TextBuffer buffer)
 
 bool SpelledInAnsi(const wchar_t *text)
 {
-    if (GetACP() == CP_UTF8)
-        return true;
-    BOOL lost = FALSE;
-    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr,
-                               &lost) > 0
-        && !lost;
+    return AnsiLength(text) > 0;
 }
 
 LONG AnsiPathFromWide(const wchar_t *path, TextBuffer buffer)
