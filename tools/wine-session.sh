@@ -2,7 +2,8 @@
 # Runs a command inside a private Wine session: an X server (Xvfb), a fresh
 # WINEPREFIX inside the build tree and a wineserver of its own, stopped at
 # the end whatever the command did.
-# Usage: [QOR_WINEARCH=win32|win64] tools/wine-session.sh BUILD-DIR COMMAND [ARG...]
+# Usage: [QOR_WINEARCH=win32|win64] [QOR_WINE_LOCALE=LOCALE]
+#        tools/wine-session.sh BUILD-DIR COMMAND [ARG...]
 # The prefix is 32-bit Windows (win32, the default) or 64-bit Windows with
 # WOW64 (win64): BUILD-DIR/wineprefix-win32 or BUILD-DIR/wineprefix-win64.
 set -eu
@@ -24,6 +25,12 @@ esac
 # With wine64 installed, a prefix is 64-bit unless it is told otherwise.
 export WINEARCH=$arch WINEPREFIX="$build/wineprefix-$arch" HOME="$build/home-$arch"
 export WINEDEBUG=-all
+# Wine maps file names through the Unix locale: without one (a stock
+# container sets none) names that leave ASCII cannot be made at all. It
+# also takes the ANSI code page from it: C.UTF-8, in every Debian, gives
+# 1252. QOR_WINE_LOCALE runs a session under another one (ja_JP.UTF-8: 932).
+export LC_ALL="${QOR_WINE_LOCALE:-C.UTF-8}"
+unset LANGUAGE
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko prompts
 rm -rf "$WINEPREFIX" "$HOME"
 mkdir -p "$WINEPREFIX" "$HOME"
