@@ -51,6 +51,8 @@ extern "C" {
 /* Result codes of QorSendPasteToClass beside QOR_OK, 1 and 2. */
 #define QOR_ATTACH_REFUSED   3 /* the system refused to attach to the target's input */
 #define QOR_NO_TARGET        4 /* no target window was left after the lookups */
+#define QOR_NOT_RESPONDING   5 /* the target does not respond: its thread did not
+                                  handle a message within a second */
 
 /* Result code of QorLocateWord and QorLocateLotusWordPro beside QOR_OK. */
 #define QOR_PROBE_FAILED     2 /* the probe file could not be made in the temp folder */
@@ -140,12 +142,20 @@ LONG __stdcall QorQueryTitleClass(LPCSTR title, LPCSTR classPath);
  *  down from before the V key-down until after the Ctrl key-up; then the
  *  state read at the start is written back with Ctrl up. A target that is
  *  not shown is given the focus first, and the windows are looked up again.
- *  Blocks for 30 ms, 40 ms when the target was not shown; the clipboard is
- *  not touched and whether the target pasted is not known.
+ *  Before each attach the target's thread must answer a message within a
+ *  second: a program that is busy for a moment still gets its paste, one
+ *  that hangs gets none.
+ *  Blocks for 30 ms, 40 ms when the target was not shown, plus the time the
+ *  target takes to answer (at most a second before each attach); the
+ *  clipboard is not touched and whether the target pasted is not known.
+ *  A window of the calling thread itself gets QOR_ATTACH_REFUSED: the
+ *  system attaches no thread to its own input.
  *  Returns QOR_OK (keystrokes posted), QOR_BAD_CLASS_PATH, QOR_NO_TOP_WINDOW
  *  (also when the top-level window went away during the focusing),
  *  QOR_ATTACH_REFUSED (nothing posted, keyboard state not written),
- *  QOR_NO_TARGET. Every attach is undone before the call returns.
+ *  QOR_NO_TARGET, QOR_NOT_RESPONDING (nothing posted, no input attached,
+ *  keyboard state not written; after the focusing step, the focus it gave
+ *  stays). Every attach is undone before the call returns.
  */
 LONG __stdcall QorSendPasteToClass(LPCSTR classPath);
 
@@ -276,10 +286,15 @@ LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fil
  *               ".lwp" (".doc") files; empty when there is none, or when its
  *               path is longer than 255 characters; by its short name when
  *               the ANSI code page cannot spell it.
- *  Asks the shell through an empty probe file in the temp folder
- *  (tmpqor$$..lwp, tmpqor$$..doc), deleted before the call returns; calls
- *  must not overlap. Returns 0, or QOR_PROBE_FAILED (2) when the probe file
- *  cannot be created (result empty, nothing left on disk), or
+ *  Asks the shell through an empty probe file in the temp folder, made new
+ *  for the call and deleted by the system when the call lets it go (also
+ *  when the process ends meanwhile): tmpqor + the process's, the thread's
+ *  and the attempt's numbers + .lwp (.doc). Whatever is at a name already
+ *  (a file, a link, a folder) is left as it is, and the next of 32 names is
+ *  tried. Calls may overlap, in threads and processes of either bitness;
+ *  the process's current folder is not changed. Returns 0, or
+ *  QOR_PROBE_FAILED (2) when the probe file cannot be created, also when
+ *  all its names are taken (result empty, nothing left on disk), or
  *  ERROR_NO_UNICODE_TRANSLATION (1113) when the program's path has neither
  *  an ANSI spelling nor a short name (result empty).
  */

@@ -70,11 +70,11 @@ TEST(LocateAssociatedProgram, UsesAtMostFourCharactersOfTheExtension) {
               ERROR_SUCCESS);
     char result[kTextCapacity];
     EXPECT_EQ(qor::LocateAssociatedProgram(".docx", result), 0);
-    EXPECT_EQ(std::string(result), program) << "probed as tmpqor$$..doc";
+    EXPECT_EQ(std::string(result), program) << "probed as .doc";
     EXPECT_EQ(qor::LocateAssociatedProgram(".docxxxxxxxxxxxxxxxxxxx", result), 0);
     EXPECT_EQ(std::string(result), program);
     EXPECT_EQ(qor::LocateAssociatedProgram(".do", result), 0);
-    EXPECT_EQ(std::string(result), "") << "tmpqor$$..do has no association";
+    EXPECT_EQ(std::string(result), "") << ".do has no association";
 }
 
 }  // namespace

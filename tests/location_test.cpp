@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/import_patch.h"
 #include "support/library.h"
@@ -26,10 +29,11 @@ std::string TempFolder() {
     return temp;
 }
 
-// Probe files left in folder (which ends in a backslash).
+// Probe files (or anything else of a probe's name) in folder, which ends in
+// a backslash.
 int ProbesIn(const std::string &folder) {
     WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + "tmpqor$$*").c_str(), &found);
+    HANDLE h = FindFirstFileA((folder + "tmpqor*").c_str(), &found);
     if (h == INVALID_HANDLE_VALUE) return 0;
     int n = 1;
     while (FindNextFileA(h, &found)) n++;
@@ -38,6 +42,90 @@ int ProbesIn(const std::string &folder) {
 }
 
 bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The name a call on this thread gives its probe at an attempt: the
+// process's and the thread's numbers in 7 base-32 digits each, the attempt
+// in one.
+std::string ProbeName(int attempt, const char *extension) {
+    auto base32 = [](DWORD value, int digits) {
+        std::string text(digits, '0');
+        for (int i = digits - 1; i >= 0; i--, value >>= 5)
+            text[i] = "0123456789abcdefghijklmnopqrstuv"[value & 31];
+        return text;
+    };
+    return "tmpqor" + base32(GetCurrentProcessId(), 7) + base32(GetCurrentThreadId(), 7) +
+           base32(DWORD(attempt), 1) + extension;
+}
+
+// Every name the probe was created under, as the DLL's CreateFileA got it.
+std::vector<std::string> g_probe_paths;
+HANDLE WINAPI RecordingCreateFileA(LPCSTR name, DWORD access, DWORD share,
+                                   LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                                   DWORD flags, HANDLE model) {
+    g_probe_paths.push_back(name);
+    return CreateFileA(name, access, share, security, disposition, flags, model);
+}
+
+std::string ReadAll(const std::string &path) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "<unreadable>";
+    char data[256];
+    DWORD got = 0;
+    ReadFile(f, data, sizeof data, &got, nullptr);
+    CloseHandle(f);
+    return std::string(data, got);
+}
+
+void WriteAll(const std::string &path, const std::string &text) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE) << path;
+    DWORD written;
+    WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
+    CloseHandle(f);
+}
+
+// The Unix file system's name of a path of the prefix (ASCII paths only).
+std::string UnixName(const std::string &path) {
+    using UnixNameFn = char *(CDECL *)(LPCWSTR);
+    auto unix_name = reinterpret_cast<UnixNameFn>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (unix_name == nullptr) return "";
+    const std::wstring wide(path.begin(), path.end());
+    char *name = unix_name(wide.c_str());
+    const std::string text = name != nullptr ? name : "";
+    HeapFree(GetProcessHeap(), 0, name);
+    return text;
+}
+
+// Starts a Unix program (Wine runs it as it is) and waits until done()
+// holds: such a process gives no exit status to wait on.
+template <typename Done> bool RunUnix(const char *program, std::string command, Done done) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info;
+    if (!CreateProcessA(program, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    for (int i = 0; i < 500 && !done(); i++) Sleep(10);
+    return done();
+}
+
+// Symbolic links at link to the file target. Wine's CreateSymbolicLinkA
+// makes none (and says TRUE), so they are the Unix file system's own, which
+// Win32 opens as the linked file. They go the same way: DeleteFileA of one
+// deletes the linked file and leaves the link.
+bool MakeSymbolicLink(const std::string &link, const std::string &target) {
+    return RunUnix("Z:\\bin\\ln",
+                   "ln -s \"" + UnixName(target) + "\" \"" + UnixName(link) + "\"",
+                   [&] { return Exists(link); });
+}
+bool RemoveSymbolicLink(const std::string &link) {
+    return RunUnix("Z:\\bin\\rm", "rm \"" + UnixName(link) + "\"",
+                   [&] { return !Exists(link); });
+}
 
 // Sets TMP and TEMP of this process (Wine reads them there, not from the
 // shell that started it) and puts them back.
@@ -113,16 +201,163 @@ TEST_F(Location, AMissingTempFolderGives2AndCreatesNothing) {
     EXPECT_EQ(ProbesIn(TempFolder()), 0);
 }
 
-TEST_F(Location, AFileOfTheProbesNameIsEmptiedAndDeleted) {
+// A file, a link or a folder of someone else's at the old fixed name or at
+// the name the call would pick is never opened, emptied or deleted: the
+// call passes over it to the next name.
+TEST_F(Location, WhatIsAtAProbesNameIsLeftAsItWas) {
     Associate(".doc", "QorKmu01Test.Doc", Fixture("ver_10.exe"));
-    const std::string probe = TempFolder() + "tmpqor$$..doc";
-    HANDLE f = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD written;
-    WriteFile(f, "old", 3, &written, nullptr);
-    CloseHandle(f);
-    EXPECT_EQ(qor::CallForResult(locate_word_, 0), Fixture("ver_10.exe"));
-    EXPECT_FALSE(Exists(probe));
+    const std::string temp = TempFolder(), victim = temp + "qor_victim.txt";
+    const std::string kData = "someone's data";
+    enum Kind { kHardLink, kSymbolicLink, kFolder };
+    const struct {
+        const char *what;
+        Kind kind;
+        std::string name;
+        int attempt_used;  // the attempt whose name the probe gets
+    } cases[] = {
+        {"hard link at the old name", kHardLink, "tmpqor$$..doc", 0},
+        {"symbolic link at the old name", kSymbolicLink, "tmpqor$$..doc", 0},
+        {"folder at the old name", kFolder, "tmpqor$$..doc", 0},
+        {"hard link at the first name", kHardLink, ProbeName(0, ".doc"), 1},
+        {"symbolic link at the first name", kSymbolicLink, ProbeName(0, ".doc"), 1},
+        {"folder at the first name", kFolder, ProbeName(0, ".doc"), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string planted = temp + c.name;
+        WriteAll(victim, kData);
+        switch (c.kind) {
+        case kHardLink:
+            ASSERT_TRUE(CreateHardLinkA(planted.c_str(), victim.c_str(), nullptr));
+            break;
+        case kSymbolicLink:
+            ASSERT_TRUE(MakeSymbolicLink(planted, victim));
+            break;
+        case kFolder:
+            ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr));
+            WriteAll(planted + "\\inside.txt", kData);
+            break;
+        }
+        g_probe_paths.clear();
+        {
+            qor::ImportPatch create(qor::Library(), "kernel32.dll", "CreateFileA",
+                                    reinterpret_cast<void *>(RecordingCreateFileA));
+            ASSERT_TRUE(create.ok());
+            EXPECT_EQ(qor::CallForResult(locate_word_, 0), Fixture("ver_10.exe"));
+        }
+        ASSERT_FALSE(g_probe_paths.empty());
+        EXPECT_EQ(g_probe_paths.back(), temp + ProbeName(c.attempt_used, ".doc"));
+        EXPECT_EQ(ReadAll(victim), kData) << "the linked file is untouched";
+        if (c.kind == kFolder) {
+            EXPECT_TRUE(GetFileAttributesA(planted.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+            EXPECT_EQ(ReadAll(planted + "\\inside.txt"), kData);
+            DeleteFileA((planted + "\\inside.txt").c_str());
+            RemoveDirectoryA(planted.c_str());
+        } else {
+            EXPECT_EQ(ReadAll(planted), kData) << "the link is still there";
+            if (c.kind == kSymbolicLink)
+                EXPECT_TRUE(RemoveSymbolicLink(planted));
+            else
+                DeleteFileA(planted.c_str());
+        }
+        EXPECT_EQ(ProbesIn(temp), 0) << "only what was planted was there";
+        DeleteFileA(victim.c_str());
+    }
+}
+
+// With every name of the probe taken, the call gives up: 2, nothing changed.
+TEST_F(Location, EveryProbeNameTakenGives2) {
+    Associate(".doc", "QorKmu01Test.Doc", Fixture("ver_10.exe"));
+    const std::string temp = TempFolder();
+    const int kNames = 32;
+    for (int i = 0; i < kNames; i++)
+        ASSERT_TRUE(CreateDirectoryA((temp + ProbeName(i, ".doc")).c_str(), nullptr));
+    EXPECT_EQ(qor::CallForResult(locate_word_, 2), "");
+    EXPECT_EQ(ProbesIn(temp), kNames);
+    for (int i = 0; i < kNames; i++)
+        EXPECT_TRUE(RemoveDirectoryA((temp + ProbeName(i, ".doc")).c_str())) << i;
+    EXPECT_EQ(qor::CallForResult(locate_word_, 0), Fixture("ver_10.exe")) << "free again";
+}
+
+// Calls that meet: this process's threads and other processes (on 64-bit
+// Windows one of each bitness) call both exports in a loop at once. Each
+// answer is the lone call's; the current folder never moves; no probe stays.
+TEST_F(Location, OverlappingCallsInThreadsAndProcessesGetTheLoneAnswer) {
+    Associate(".doc", "QorKmu01Test.Doc", Fixture("ver_10.exe"));
+    Associate(".lwp", "QorKmu01Test.Lwp", Fixture("ver_2002.exe"));
+    const std::string doc = qor::CallForResult(locate_word_, 0);
+    const std::string lwp = qor::CallForResult(locate_word_pro_, 0);
+    ASSERT_EQ(doc, Fixture("ver_10.exe"));
+    ASSERT_EQ(lwp, Fixture("ver_2002.exe"));
+    const int kCalls = 400;
+
+    const std::string go_name = "QorLocateGo" + std::to_string(GetCurrentProcessId());
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, go_name.c_str());
+    ASSERT_NE(go, nullptr);
+    struct Program {
+        const char *what, *program, *dll;
+    };
+    std::vector<Program> programs = {{"same bitness", "locate_loop.exe", "QorKmu01.dll"}};
+    if (qor::IsWindows64())
+        programs.push_back({"other bitness", "peer\\locate_loop.exe", "peer\\QorKmu01.dll"});
+    std::vector<PROCESS_INFORMATION> children;
+    for (const Program &p : programs) {
+        std::string command = "\"" + qor::BesideProgram(p.program) + "\" \"" +
+                              qor::BesideProgram(p.dll) + "\" " + go_name + " " +
+                              std::to_string(kCalls) + " \"" + doc + "\" \"" + lwp + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info;
+        ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &info))
+            << p.what;
+        children.push_back(info);
+    }
+
+    // The current folder, as another thread of the caller sees it meanwhile.
+    wchar_t start[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, start);
+    std::atomic<bool> done(false);
+    std::atomic<int> polls(0), moved(0);
+    std::thread poller([&] {
+        wchar_t now[MAX_PATH];
+        while (!done) {
+            GetCurrentDirectoryW(MAX_PATH, now);
+            moved += wcscmp(now, start) != 0;
+            polls++;
+        }
+    });
+    std::atomic<int> differed(0);
+    auto loop = [&] {
+        for (int i = 0; i < kCalls; i++) {
+            BSTR r = nullptr;
+            differed += locate_word_(&r) != 0 || qor::ResultBytes(r) != doc;
+            SysFreeString(r);
+            r = nullptr;
+            differed += locate_word_pro_(&r) != 0 || qor::ResultBytes(r) != lwp;
+            SysFreeString(r);
+        }
+    };
+    SetEvent(go);
+    std::thread second(loop);
+    loop();
+    second.join();
+    for (size_t i = 0; i < children.size(); i++) {
+        SCOPED_TRACE(programs[i].what);
+        EXPECT_EQ(WaitForSingleObject(children[i].hProcess, 90000), WAIT_OBJECT_0);
+        DWORD code = 1000;
+        GetExitCodeProcess(children[i].hProcess, &code);
+        EXPECT_EQ(code, 0u) << "answers that differed in the other process";
+        CloseHandle(children[i].hThread);
+        CloseHandle(children[i].hProcess);
+    }
+    done = true;
+    poller.join();
+    CloseHandle(go);
+    EXPECT_EQ(differed, 0) << "answers that differed in this process";
+    EXPECT_GT(polls, 0);
+    EXPECT_EQ(moved, 0) << "of " << polls << " looks at the current folder";
+    EXPECT_EQ(ProbesIn(TempFolder()), 0);
 }
 
 TEST_F(Location, ATempFolderTooLongForItsBufferFallsBackToTheDriveRoot) {
@@ -190,15 +425,6 @@ TEST_F(Location, AProgramTheCodePageCannotSpellComesBackByItsShortName) {
     EXPECT_EQ(qor::CallForResult(locate_word_, ERROR_NO_UNICODE_TRANSLATION), "");
 }
 
-// The probe's own name as CreateFileA received it.
-std::string g_probe_path;
-HANDLE WINAPI RecordingCreateFileA(LPCSTR name, DWORD access, DWORD share,
-                                   LPSECURITY_ATTRIBUTES security, DWORD disposition,
-                                   DWORD flags, HANDLE model) {
-    g_probe_path = name;
-    return CreateFileA(name, access, share, security, disposition, flags, model);
-}
-
 // A temp folder named in Chinese holds the probe by its short name.
 TEST_F(Location, ATempFolderTheCodePageCannotSpellHoldsTheProbeByItsShortName) {
     const std::wstring temp = qor::MakeWideFolder(qor::kChineseName) + L"\\";
@@ -210,6 +436,7 @@ TEST_F(Location, ATempFolderTheCodePageCannotSpellHoldsTheProbeByItsShortName) {
     const std::string word = Fixture("ver_word97.exe");
     Associate(".doc", "QorTest.Doc", word);
     std::string got;
+    g_probe_paths.clear();
     {
         qor::ImportPatch create(qor::Library(), "kernel32.dll", "CreateFileA",
                                 reinterpret_cast<void *>(RecordingCreateFileA));
@@ -219,9 +446,10 @@ TEST_F(Location, ATempFolderTheCodePageCannotSpellHoldsTheProbeByItsShortName) {
     SetEnvironmentVariableW(L"TMP", had_tmp ? old_tmp : nullptr);
     SetEnvironmentVariableW(L"TEMP", had_temp ? old_temp : nullptr);
     EXPECT_EQ(got, word);
-    EXPECT_EQ(g_probe_path, qor::ShortAnsi(temp) + "tmpqor$$..doc");
+    ASSERT_EQ(g_probe_paths.size(), 1u);
+    EXPECT_EQ(g_probe_paths[0], qor::ShortAnsi(temp) + ProbeName(0, ".doc"));
     WIN32_FIND_DATAW found;
-    HANDLE left = FindFirstFileW((temp + L"tmpqor$$*").c_str(), &found);
+    HANDLE left = FindFirstFileW((temp + L"tmpqor*").c_str(), &found);
     EXPECT_EQ(left, INVALID_HANDLE_VALUE) << "a probe was left";
     if (left != INVALID_HANDLE_VALUE) FindClose(left);
 }

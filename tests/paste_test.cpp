@@ -287,18 +287,24 @@ TEST_F(Paste, RefusedAttachGives3AndTouchesNothing) {
     UnregisterClassA(cls.c_str(), instance);
 }
 
-TEST_F(Paste, ATargetTooSlowForTheFixedWaitsSeesControlUp) {
+// A program busy for a moment (longer than the fixed waits, well within the
+// bound) is waited for, and pastes: Ctrl reads as down.
+TEST_F(Paste, ATargetBusyForAMomentStillGetsItsPaste) {
     MakeTree(ShownTree());
-    const std::string path = Cls("Top") + "," + Cls("Edit");
-    // A first call leaves the focus on the top-level window, so that the
-    // second one's SetFocus does not wait for the busy program.
-    ASSERT_EQ(paste_(path.c_str()), 0);
-    ASSERT_TRUE(log_->WaitForKeys(4, kHandleTimeoutMs));
-    log_->Clear();
-    // The program is busy for longer than the call waits: when it reaches
-    // the V key-down, the state has been put back already.
     PostMessageA(tree_->window(0), qor::kBusy, 300, 0);
-    EXPECT_EQ(paste_(path.c_str()), 0);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(paste_((Cls("Top") + "," + Cls("Edit")).c_str()), 0);
+    EXPECT_GE(GetTickCount() - start, 250u) << "the call waited for the program";
+    ExpectCtrlV(*log_, tree_->window(2));
+}
+
+// One that gets busy after it answered, before it reaches the keys, reads
+// Ctrl as up by then: the waits are fixed, the call does not learn of it.
+TEST_F(Paste, ATargetBusyWhenTheKeysArriveSeesControlUp) {
+    MakeTree(ShownTree());  // fresh, so that the call's SetFocus reaches the top
+    log_->data()->focus_trigger = tree_->window(0);
+    log_->data()->focus_action = qor::kFocusPostsBusy;
+    EXPECT_EQ(paste_((Cls("Top") + "," + Cls("Edit")).c_str()), 0);
     ASSERT_TRUE(log_->WaitForKeys(4, kHandleTimeoutMs));
     EXPECT_GE(log_->data()->records[1].control, 0) << "Ctrl reads as up by then";
 }
@@ -342,6 +348,65 @@ void ExpectPasteIntoHost(const char *host_program, bool other_bitness) {
     ExpectCtrlV(log, top_window);
 }
 
+// A word processor that hangs: the thread of its windows handles no
+// message. The call gives up within two seconds, before it attaches to
+// that thread, posts or writes anything; once the program runs again, it
+// finds nothing of the call in its queue.
+TEST(PasteHungTarget, GivesUpWithinTwoSecondsAndChangesNothing) {
+    KeyLog log(qor::UniqueName("HungKeys"));
+    ASSERT_NE(log.data(), nullptr);
+    const std::string shown = Cls("HungShown"), hidden = Cls("HungHidden");
+    qor::HostProcess host(
+        {
+            {shown, -1, "shown", true},
+            {Cls("HungEdit"), 0, "edit"},
+            {hidden, -1, "hidden"},
+        },
+        log.name());
+    ASSERT_TRUE(host.ready());
+    HWND top = FindWindowA(shown.c_str(), nullptr);
+    ASSERT_NE(top, nullptr);
+    const DWORD owner = GetWindowThreadProcessId(top, nullptr);
+    auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
+    const struct {
+        const char *what;
+        std::string path;
+    } cases[] = {
+        {"shown top-level window", shown},
+        {"hidden top-level window", hidden},
+        {"child of a shown window", shown + "," + Cls("HungEdit")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        PostMessageA(top, qor::kBusy, 2500, 0);
+        Sleep(50);  // the host is asleep now
+        BYTE before[256] = {}, after[256];
+        before[VK_SHIFT] = before['Q'] = 0x80;
+        ASSERT_TRUE(SetKeyboardState(before));
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(paste(c.path.c_str()), 5);
+        EXPECT_LT(GetTickCount() - start, 2000u);
+        ASSERT_TRUE(GetKeyboardState(after));
+        EXPECT_EQ(0, memcmp(before, after, sizeof before)) << "keyboard state as before";
+        EXPECT_FALSE(StillAttached(owner));
+        DWORD_PTR reply;
+        ASSERT_TRUE(SendMessageTimeoutA(top, WM_NULL, 0, 0, 0, 5000, &reply)) << "awake again";
+        Sleep(50);
+        EXPECT_EQ(log.data()->count, 0) << "nothing posted";
+        EXPECT_EQ(log.data()->focus_count, 0) << "no focus given";
+    }
+    BYTE clear[256] = {};
+    SetKeyboardState(clear);
+    // One that never wakes.
+    PostMessageA(top, qor::kBusy, INFINITE, 0);
+    Sleep(50);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(paste(shown.c_str()), 5);
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_FALSE(StillAttached(owner));
+}
+
 TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAnotherProcess) {
     ExpectPasteIntoHost(qor::kHostProgram, false);
 }
@@ -363,32 +428,43 @@ std::string WindowText(HWND window) {
     return text;
 }
 
+// A minimised window is shown for the system: it gets the keys as it is,
+// without the focusing step, and is not restored.
 TEST(PasteIntoEdit, AnEditControlPastesTheClipboardText) {
-    const std::string top = Cls("EditTop");
-    WindowTree tree({{top, -1, "editor", true}, {"Edit", 0, ""}});
-    ASSERT_TRUE(tree.ok());
-    HWND edit = tree.window(1);
     const char kText[] = "pasted from the clipboard";
     ASSERT_TRUE(qor::PutTextOnClipboard(kText));
     auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
-
-    const int kRuns = 10;
-    int pasted = 0, typed_v = 0;
-    for (int run = 0; run < kRuns; run++) {
-        SetWindowTextA(edit, "");
-        ASSERT_EQ(paste((top + ",Edit").c_str()), 0);
-        std::string text;
-        for (int wait = 0; wait < 100 && text.empty(); wait++) {
-            Sleep(10);
-            text = WindowText(edit);
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "shown");
+        const std::string top = Cls(minimised ? "MinTop" : "EditTop");
+        WindowTree tree({{top, -1, "editor", true}, {"Edit", 0, ""}});
+        ASSERT_TRUE(tree.ok());
+        HWND edit = tree.window(1);
+        if (minimised) {
+            ShowWindow(tree.window(0), SW_MINIMIZE);
+            ASSERT_TRUE(IsIconic(tree.window(0)));
         }
-        pasted += text == kText;
-        typed_v += text == "v" || text == "V";
+
+        const int kRuns = 10;
+        int pasted = 0, typed_v = 0;
+        for (int run = 0; run < kRuns; run++) {
+            SetWindowTextA(edit, "");
+            ASSERT_EQ(paste((top + ",Edit").c_str()), 0);
+            std::string text;
+            for (int wait = 0; wait < 100 && text.empty(); wait++) {
+                Sleep(10);
+                text = WindowText(edit);
+            }
+            pasted += text == kText;
+            typed_v += text == "v" || text == "V";
+        }
+        EXPECT_EQ(IsIconic(tree.window(0)) != 0, minimised);
+        std::printf("%s: pasted %d of %d runs, typed a plain v %d times\n",
+                    minimised ? "minimised" : "shown", pasted, kRuns, typed_v);
+        RecordProperty(minimised ? "pasted_minimised" : "pasted", pasted);
+        EXPECT_EQ(pasted + typed_v, kRuns) << "each run either pastes or types v";
+        EXPECT_GE(pasted, kRuns / 2) << "an idle target pastes most of the time";
     }
-    std::printf("pasted %d of %d runs, typed a plain v %d times\n", pasted, kRuns, typed_v);
-    RecordProperty("pasted", pasted);
-    EXPECT_EQ(pasted + typed_v, kRuns) << "each run either pastes or types v";
-    EXPECT_GE(pasted, kRuns / 2) << "an idle target pastes most of the time";
 }
 
 }  // namespace

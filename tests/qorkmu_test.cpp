@@ -244,7 +244,7 @@ TEST_F(QorkmuMachine, DoctorReportsWithoutChangingAnything) {
     qor::SetRegistryText(HKEY_CURRENT_USER,
                          "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths",
                          "LWPICONDIR", "C:\\icons");
-    // A user's file of the probe's name stays as it is.
+    // A user's file of a probe's old name stays as it is.
     char temp_path[MAX_PATH];
     GetTempPathA(sizeof temp_path, temp_path);
     std::string probe = std::string(temp_path) + "tmpqor$$..doc";
@@ -252,7 +252,9 @@ TEST_F(QorkmuMachine, DoctorReportsWithoutChangingAnything) {
 
     ChildResult r = Qorkmu({"doctor"});
     EXPECT_EQ(r.exit_code, 0u);
-    EXPECT_TRUE(Has(r.out, ".doc   not asked: " + probe + " exists")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Documents (asked through a probe file in " + std::string(temp_path) +
+                               ")\n  .doc   no program is associated\n"))
+        << r.out;
     EXPECT_TRUE(Has(r.out, "\"" + startup + "\"")) << r.out;
     EXPECT_TRUE(Has(r.out, "LWPICONDIR     \"C:\\icons\"")) << r.out;
     EXPECT_TRUE(Has(r.out, "AutoApplication: no key")) << r.out;
@@ -559,17 +561,13 @@ TEST_F(QorkmuDoctor, ChecksEachRecordedCopy) {
 // temp path does not fit 230 bytes, and a list value that does not fit
 // doctor's buffers is named, not taken for an empty list.
 TEST_F(QorkmuDoctor, FollowsTheLibrarysProbeFolderAndNamesOversizedListValues) {
-    const std::string probe = "c:\\tmpqor$$..doc";
-    std::ofstream(probe) << "a user's file";
     char old_tmp[MAX_PATH] = "";
     DWORD had_tmp = GetEnvironmentVariableA("TMP", old_tmp, sizeof old_tmp);
     // A real folder, since the test keeps the child's output there.
     SetEnvironmentVariableA("TMP", qor::FolderOfLength(236).c_str());
     ChildResult r = Qorkmu({"doctor"});
     SetEnvironmentVariableA("TMP", had_tmp ? old_tmp : nullptr);
-    EXPECT_TRUE(Has(r.out, ".doc   not asked: " + probe + " exists")) << r.out;
-    EXPECT_EQ(qor::ReadFileText(probe), "a user's file");
-    DeleteFileA(probe.c_str());
+    EXPECT_TRUE(Has(r.out, "Documents (asked through a probe file in c:\\)\n")) << r.out;
 
     const std::string list = "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\AutoApplication";
     qor::SetRegistryText(HKEY_CURRENT_USER, list, "Appl0", std::string(2000, 'p'));

@@ -110,7 +110,7 @@ TEST_F(Resources, LocationLeavesNoProbe) {
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((std::string(temp) + "tmpqor$$*").c_str(), &found);
+    HANDLE h = FindFirstFileA((std::string(temp) + "tmpqor*").c_str(), &found);
     EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "a probe file was left: " << found.cFileName;
     if (h != INVALID_HANDLE_VALUE) FindClose(h);
 }

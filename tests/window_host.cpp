@@ -36,5 +36,10 @@ int main(int argc, char **argv) {
     if (!tree.ok()) return 4;
     SetEvent(ready);
     WaitForSingleObject(quit, 120000);
+    // Windows whose thread hangs (a test made it sleep) cannot be destroyed:
+    // the process ends without them.
+    DWORD_PTR reply;
+    if (!SendMessageTimeoutA(tree.window(0), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &reply))
+        ExitProcess(0);
     return 0;
 }

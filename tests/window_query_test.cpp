@@ -341,3 +341,39 @@ TEST(WindowQueryOtherProcess, FindsAndReadsWindowsOfAnotherProcess) {
 }
 
 }  // namespace
+
+// What the window text of another process's window is: the text that the
+// window keeps itself (a caption, a static control's text); the system
+// does not ask that program for it, so a standard edit control's contents
+// are not part of it.
+TEST(WindowQueryOtherProcess, ReadsTheTextAWindowKeepsNotAnEditControlsContents) {
+    const std::string top = Cls("TextTop");
+    qor::HostProcess host({
+        {top, -1, "the caption", true},
+        {"Static", 0, "a static text"},
+        {"Edit", 0, "the edit's first text"},
+    });
+    ASSERT_TRUE(host.ready());
+    auto query_class = qor::ExportAs<qor::QueryClassFn>("QorQueryClass");
+    HWND edit = FindWindowExA(FindWindowA(top.c_str(), nullptr), nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    DWORD_PTR done;
+    ASSERT_TRUE(SendMessageTimeoutA(edit, WM_SETTEXT, 0, LPARAM("what was typed"), 0, 5000, &done));
+    char asked[64] = "";
+    SendMessageTimeoutA(edit, WM_GETTEXT, sizeof asked, LPARAM(asked), 0, 5000, &done);
+    ASSERT_STREQ(asked, "what was typed") << "the program itself gives its contents";
+    const struct {
+        const char *path, *text;
+    } cases[] = {
+        {"", "the caption"},
+        {",Static", "a static text"},
+        {",Edit", ""},  // neither what was typed nor the text it was made with
+    };
+    BSTR result = nullptr;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(query_class((top + c.path).c_str(), &result), 0);
+        EXPECT_EQ(qor::ResultBytes(result), c.text);
+    }
+    SysFreeString(result);
+}

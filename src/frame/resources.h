@@ -60,18 +60,6 @@ struct FileHandleTraits {
 };
 using FileHandle = Owner<FileHandleTraits>;
 
-// A file that exists only for the call: the path of one it created, deleted
-// when the owner goes. The path's buffer must outlive the owner.
-struct TransientFileTraits {
-    using Handle = const char *;
-    static constexpr const char *None() { return nullptr; }
-    static LONG Release(const char *path)
-    {
-        return DeleteFileA(path) ? ERROR_SUCCESS : LONG(GetLastError());
-    }
-};
-using TransientFile = Owner<TransientFileTraits>;
-
 }  // namespace qor
 
 #endif

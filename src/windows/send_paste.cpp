@@ -29,6 +29,18 @@ constexpr BYTE kKeyDownBit = 0x80;  // of a keyboard-state entry
 constexpr int kKeyboardStateSize = 256;
 constexpr DWORD kFocusWaitMs = 10;  // lets the focus change settle
 constexpr DWORD kKeyWaitMs = 20;    // lets the target translate the V key-down
+constexpr UINT kAnswerWaitMs = 1000;  // how long a target's thread may be busy
+
+// Whether the thread of window handles its messages within the bound.
+// Attached to a thread that does not, focusing one of its windows would
+// wait for as long as that thread hangs.
+bool Answers(HWND window)
+{
+    DWORD_PTR reply;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                               kAnswerWaitMs, &reply)
+           != 0;
+}
 
 // The descendant of top whose class is wanted, or top itself when there is
 // no descendant class or none matches.
@@ -72,6 +84,8 @@ LONG __stdcall QorSendPasteToClass(LPCSTR classPath)
     // give it once, then look the windows up again, since giving the focus
     // can make the program rearrange them.
     if (!IsWindowVisible(target)) {
+        if (target != nullptr && !Answers(target))
+            return QOR_NOT_RESPONDING;
         const DWORD owner = GetWindowThreadProcessId(target, nullptr);
         if (AttachThreadInput(self, owner, TRUE)) {
             SetFocus(target);
@@ -88,6 +102,8 @@ LONG __stdcall QorSendPasteToClass(LPCSTR classPath)
     const DWORD owner = GetWindowThreadProcessId(target, nullptr);
     if (target == nullptr)
         return QOR_NO_TARGET;
+    if (!Answers(target))
+        return QOR_NOT_RESPONDING;
     // Attached, this thread shares the target's focus and keyboard state.
     if (!AttachThreadInput(self, owner, TRUE))
         return QOR_ATTACH_REFUSED;

@@ -63,6 +63,8 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM w, LPARAM
                     DestroyWindow(window);
                 else if (log->focus_action == kFocusSetsKeys)
                     SetKeyboardState(log->keys_to_set);
+                else if (log->focus_action == kFocusPostsBusy)
+                    PostMessageA(window, kBusy, kBusyAfterFocusMs, 0);
             }
             return 0;
         case kSetKeys:

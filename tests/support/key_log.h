@@ -48,7 +48,9 @@ enum FocusAction : LONG {
     kFocusDestroysTopLevel = 1,  // destroys the trigger's top-level window
     kFocusDestroysItself = 2,    // destroys the trigger window alone
     kFocusSetsKeys = 3,          // SetKeyboardState(keys_to_set)
+    kFocusPostsBusy = 4,         // posts itself kBusy for kBusyAfterFocusMs
 };
+constexpr DWORD kBusyAfterFocusMs = 300;
 
 // Messages for a recording window, handled on its own thread.
 constexpr UINT kSetKeys = WM_APP + 1;   // SetKeyboardState(keys_to_set)

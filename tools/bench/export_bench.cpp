@@ -371,7 +371,8 @@ void LocateCases(const Exports &x) {
         qor::SetRegistryText(HKEY_CLASSES_ROOT, c.extension, "", c.progid);
         qor::SetRegistryText(HKEY_CLASSES_ROOT, std::string(c.progid) + "\\shell\\open\\command",
                              "", "\"" + program + "\" \"%1\"");
-        const std::string probe = std::string(temp) + "tmpqor$$." + c.extension;
+        // Any name of the probe's form: the bare side asks as the export does.
+        const std::string probe = std::string(temp) + "tmpqorbenchbench0" + c.extension;
         BSTR e = nullptr, b = nullptr;
         Check(c.name, c.fn(&e) == 0 && Bytes(e) == program, Bytes(e));
         auto fn = c.fn;
@@ -382,18 +383,25 @@ void LocateCases(const Exports &x) {
                 char found[MAX_PATH];
                 BareEmpty(&b);
                 GetTempPathA(sizeof folder, folder);
-                HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+                HANDLE file = CreateFileA(
+                    probe.c_str(), GENERIC_WRITE | DELETE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE |
+                        FILE_FLAG_OPEN_REPARSE_POINT,
+                    nullptr);
                 if (file == INVALID_HANDLE_VALUE) return 2;
-                CloseHandle(file);
                 found[0] = '\0';
-                FindExecutableA(probe.c_str(), folder, found);
-                DeleteFileA(probe.c_str());
+                FindExecutableA(probe.c_str(), nullptr, found);
+                CloseHandle(file);
                 BareStore(&b, program);
                 return 0;
             });
         Check(std::string(c.name) + " bare", Bytes(b) == program);
-        Check(std::string(c.name) + ": no probe left", !qor::FileExists(probe));
+        WIN32_FIND_DATAA left;
+        HANDLE h = FindFirstFileA((std::string(temp) + "tmpqor*").c_str(), &left);
+        Check(std::string(c.name) + ": no probe left", h == INVALID_HANDLE_VALUE,
+              h == INVALID_HANDLE_VALUE ? "" : left.cFileName);
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
         SysFreeString(e);
         SysFreeString(b);
     }

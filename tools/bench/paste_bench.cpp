@@ -1,6 +1,8 @@
 // Wall time of QorSendPasteToClass per call against the fixed waits it must
 // make (10 + 20 ms; 10 more when the target is not shown), measured beside
-// the bare Sleep calls of the same waits.
+// the bare Sleep calls of the same waits, and beside the same Win32 calls
+// made directly (with the check that the target's thread answers, once
+// before each attach).
 #include <windows.h>
 
 #include <algorithm>
@@ -55,8 +57,8 @@ Figures Measure(int rounds, Call call, Waits waits, Platform platform) {
 }
 
 void Print(const char *name, int waits, const Figures &f) {
-    std::printf("%-26s %6.2f %6d %8.2f %9.2f %8.2f %8.2f\n", name, f.call, waits, f.waits,
-                f.platform, f.call - f.waits, f.call - f.platform);
+    std::printf("%-26s %6.2f %6d %8.2f %9.2f %8.2f %8.2f %6.3f\n", name, f.call, waits, f.waits,
+                f.platform, f.call - f.waits, f.call - f.platform, f.call / f.platform);
 }
 
 // The platform calls that the export makes on the way, without it: the
@@ -67,7 +69,9 @@ void PlatformSequence(const char *top_class, const char *child_class, bool focus
     DWORD self = GetCurrentThreadId();
     DWORD owner = GetWindowThreadProcessId(target, nullptr);
     IsWindowVisible(target);
+    DWORD_PTR reply;
     if (focusing) {
+        SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &reply);
         AttachThreadInput(self, owner, TRUE);
         SetFocus(target);
         Sleep(10);
@@ -76,6 +80,7 @@ void PlatformSequence(const char *top_class, const char *child_class, bool focus
         target = FindWindowExA(top, nullptr, child_class, nullptr);
     }
     BYTE keys[256];
+    SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &reply);
     AttachThreadInput(self, owner, TRUE);
     SetFocus(top);
     Sleep(10);
@@ -120,12 +125,13 @@ int main(int argc, char **argv) {
     timeEndPeriod(1);
 
     std::printf("QorSendPasteToClass: median wall time of %d calls each, in ms\n", rounds);
-    std::printf("%-26s %6s %6s %8s %9s %8s %8s\n", "target", "call", "waits", "Sleeps",
-                "platform", "-Sleeps", "-platf.");
+    std::printf("%-26s %6s %6s %8s %9s %8s %8s %6s\n", "target", "call", "waits", "Sleeps",
+                "platform", "-Sleeps", "-platf.", "ratio");
     Print("shown (main path)", 30, main_path);
     Print("hidden (focusing step)", 40, focusing);
     std::printf("Sleeps: the bare Sleep calls of the fixed waits; platform: the same Win32\n"
-                "calls as the export, made directly; the last two columns are the call's\n"
-                "overhead above each.\n");
+                "calls as the export, made directly; -Sleeps and -platf. are the call's\n"
+                "overhead above each, ratio the call's time over the platform's (the goal\n"
+                "is at most 1.05).\n");
     return 0;
 }

@@ -179,21 +179,15 @@ std::string ProbeFolder() {
 // none or when the probe could not be asked).
 std::string ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *),
                           const char *name) {
-    // The export empties and deletes a file of its probe's name: leave a
-    // user's file of that name alone.
-    std::string probe = ProbeFolder() + "tmpqor$$." + extension;
-    if (GetFileAttributesA(probe.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        std::printf("  %-6s not asked: %s exists and would be replaced\n", extension,
-                    probe.c_str());
-        return "";
-    }
     BSTR result = nullptr;
     LONG code = locate(&result);
     std::string path = Bytes(result);
     SysFreeString(result);
     if (code != 0) {
-        std::printf("  %-6s %s = %ld: no probe file could be made in %s\n", extension, name,
-                    static_cast<long>(code), ProbeFolder().c_str());
+        std::printf("  %-6s %s = %ld: %s\n", extension, name, static_cast<long>(code),
+                    code == QOR_PROBE_FAILED
+                        ? ("no probe file could be made in " + ProbeFolder()).c_str()
+                        : "the program's path has no ANSI spelling and no short name");
         return "";
     }
     if (path.empty()) {
@@ -386,7 +380,7 @@ int RunDoctor(const char *source, const char *file) {
     if (file != nullptr && !IsPlainFileName("doctor", file)) return kUsage;
     Warnings warnings;
     std::printf("QorKmu01 doctor: what the library looks at on this machine (nothing is changed)\n");
-    std::printf("\nDocuments\n");
+    std::printf("\nDocuments (asked through a probe file in %s)\n", ProbeFolder().c_str());
     std::string word = ReportProgram(".doc", QorLocateWord, "QorLocateWord");
     ReportProgram(".lwp", QorLocateLotusWordPro, "QorLocateLotusWordPro");
     if (file != nullptr) ReportAddInMachine(word, std::string(source) + "\\" + file, warnings);

@@ -270,7 +270,8 @@ int SendPasteCommand(const Args &a) {
                {1, "the class path is empty or begins with a comma"},
                {2, "no top-level window of that class"},
                {3, "the system refused to attach to the window's input"},
-               {4, "no target window"}},
+               {4, "no target window"},
+               {5, "the target does not respond: nothing posted"}},
               false);
     return Status(code);
 }
@@ -322,7 +323,8 @@ const Command kCommands[] = {
      "whether the window and descendant exist; TITLE \"\" for any (QorQueryTitleClass)",
      "as query-class", QueryTitleClassCommand},
     {"send-paste", "CLASS-PATH", 1, 1, "post Ctrl+V to the window (QorSendPasteToClass)",
-     "0 posted; 1 bad class path; 2 no such window; 3 attach refused; 4 no target",
+     "0 posted; 1 bad class path; 2 no such window; 3 attach refused; 4 no target; "
+     "5 the target does not respond",
      SendPasteCommand},
     {"doctor", "[SOURCE-FOLDER FILE]", 0, 2,
      "report everything the library looks at here, and what would keep Word from loading the "
