@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "support/import_patch.h"
 #include "support/library.h"
 #include "support/registry.h"
+#include "support/temp_folder.h"
 #include "support/wide_names.h"
 
 namespace {
@@ -66,25 +68,6 @@ HANDLE WINAPI RecordingCreateFileA(LPCSTR name, DWORD access, DWORD share,
     return CreateFileA(name, access, share, security, disposition, flags, model);
 }
 
-std::string ReadAll(const std::string &path) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "<unreadable>";
-    char data[256];
-    DWORD got = 0;
-    ReadFile(f, data, sizeof data, &got, nullptr);
-    CloseHandle(f);
-    return std::string(data, got);
-}
-
-void WriteAll(const std::string &path, const std::string &text) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE) << path;
-    DWORD written;
-    WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
-    CloseHandle(f);
-}
-
 // The Unix file system's name of a path of the prefix (ASCII paths only).
 std::string UnixName(const std::string &path) {
     using UnixNameFn = char *(CDECL *)(LPCWSTR);
@@ -115,8 +98,8 @@ template <typename Done> bool RunUnix(const char *program, std::string command, 
 
 // Symbolic links at link to the file target. Wine's CreateSymbolicLinkA
 // makes none (and says TRUE), so they are the Unix file system's own, which
-// Win32 opens as the linked file. They go the same way: DeleteFileA of one
-// deletes the linked file and leaves the link.
+// Win32 opens as the linked file; and rm removes them, since DeleteFileA of
+// one deletes the linked file and leaves the link.
 bool MakeSymbolicLink(const std::string &link, const std::string &target) {
     return RunUnix("Z:\\bin\\ln",
                    "ln -s \"" + UnixName(target) + "\" \"" + UnixName(link) + "\"",
@@ -225,7 +208,7 @@ TEST_F(Location, WhatIsAtAProbesNameIsLeftAsItWas) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string planted = temp + c.name;
-        WriteAll(victim, kData);
+        std::ofstream(victim) << kData;
         switch (c.kind) {
         case kHardLink:
             ASSERT_TRUE(CreateHardLinkA(planted.c_str(), victim.c_str(), nullptr));
@@ -235,7 +218,7 @@ TEST_F(Location, WhatIsAtAProbesNameIsLeftAsItWas) {
             break;
         case kFolder:
             ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr));
-            WriteAll(planted + "\\inside.txt", kData);
+            std::ofstream(planted + "\\inside.txt") << kData;
             break;
         }
         g_probe_paths.clear();
@@ -247,14 +230,14 @@ TEST_F(Location, WhatIsAtAProbesNameIsLeftAsItWas) {
         }
         ASSERT_FALSE(g_probe_paths.empty());
         EXPECT_EQ(g_probe_paths.back(), temp + ProbeName(c.attempt_used, ".doc"));
-        EXPECT_EQ(ReadAll(victim), kData) << "the linked file is untouched";
+        EXPECT_EQ(qor::ReadFileText(victim), kData) << "the linked file is untouched";
         if (c.kind == kFolder) {
             EXPECT_TRUE(GetFileAttributesA(planted.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-            EXPECT_EQ(ReadAll(planted + "\\inside.txt"), kData);
+            EXPECT_EQ(qor::ReadFileText(planted + "\\inside.txt"), kData);
             DeleteFileA((planted + "\\inside.txt").c_str());
             RemoveDirectoryA(planted.c_str());
         } else {
-            EXPECT_EQ(ReadAll(planted), kData) << "the link is still there";
+            EXPECT_EQ(qor::ReadFileText(planted), kData) << "the link is still there";
             if (c.kind == kSymbolicLink)
                 EXPECT_TRUE(RemoveSymbolicLink(planted));
             else

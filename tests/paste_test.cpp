@@ -367,6 +367,14 @@ TEST(PasteHungTarget, GivesUpWithinTwoSecondsAndChangesNothing) {
     HWND top = FindWindowA(shown.c_str(), nullptr);
     ASSERT_NE(top, nullptr);
     const DWORD owner = GetWindowThreadProcessId(top, nullptr);
+    // Showing the window gives it the focus in the system's own time: let
+    // that pass before the cases count what the calls do.
+    DWORD_PTR reply;
+    for (LONG seen = -1; seen != log.data()->focus_count;) {
+        seen = log.data()->focus_count;
+        ASSERT_TRUE(SendMessageTimeoutA(top, WM_NULL, 0, 0, 0, 5000, &reply));
+        Sleep(200);
+    }
     auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
     const struct {
         const char *what;
@@ -390,7 +398,6 @@ TEST(PasteHungTarget, GivesUpWithinTwoSecondsAndChangesNothing) {
         ASSERT_TRUE(GetKeyboardState(after));
         EXPECT_EQ(0, memcmp(before, after, sizeof before)) << "keyboard state as before";
         EXPECT_FALSE(StillAttached(owner));
-        DWORD_PTR reply;
         ASSERT_TRUE(SendMessageTimeoutA(top, WM_NULL, 0, 0, 0, 5000, &reply)) << "awake again";
         Sleep(50);
         EXPECT_EQ(log.data()->count, 0) << "nothing posted";
