@@ -60,6 +60,29 @@ struct FileHandleTraits {
 };
 using FileHandle = Owner<FileHandleTraits>;
 
+// A kernel object's handle (a mutex), null when there is none.
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static constexpr HANDLE None() { return nullptr; }
+    static LONG Release(HANDLE object)
+    {
+        return CloseHandle(object) ? ERROR_SUCCESS : LONG(GetLastError());
+    }
+};
+using KernelHandle = Owner<KernelHandleTraits>;
+
+// A mutex that the call has waited for and holds: released, not closed.
+// Declared after the owner of its handle, so that it goes first.
+struct MutexHoldTraits {
+    using Handle = HANDLE;
+    static constexpr HANDLE None() { return nullptr; }
+    static LONG Release(HANDLE mutex)
+    {
+        return ReleaseMutex(mutex) ? ERROR_SUCCESS : LONG(GetLastError());
+    }
+};
+using MutexHold = Owner<MutexHoldTraits>;
+
 // A file that exists only for the call: the path of one it created, deleted
 // when the owner goes. The path's buffer must outlive the owner.
 struct TransientFileTraits {
