@@ -103,6 +103,18 @@ class WordIntegration : public ::testing::Test {
                   ERROR_SUCCESS);
         return folder;
     }
+    // The add-in copied into folder, a folder named in UTF-16, and "WllDest"
+    // naming it by a path that works (no stand-ins for its characters);
+    // returns the record and deletes the copy.
+    std::string ExpectRecordedByAWorkingPath(const std::wstring &folder) {
+        const std::wstring copy = folder + L"\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
+        EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "not in the real folder";
+        const std::string record = Record("WllDest");
+        EXPECT_EQ(record.find('?'), std::string::npos) << record;
+        EXPECT_TRUE(Installed(record)) << record;
+        DeleteFileW(copy.c_str());
+        return record;
+    }
     void SetOffice(int version, const char *subkey, const char *name, const std::string &text) {
         std::string key = "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\" + subkey;
         ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, key, name, text), ERROR_SUCCESS);
@@ -323,12 +335,7 @@ TEST_F(WordIntegration, Word2000InstallsBelowAFolderTheCodePageCannotSpell) {
     Outcome o = Integrate(Fixture("ver_word2000.exe"));
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
-    const std::wstring copy = startup + L"\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
-    EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "not in the real folder";
-    const std::string record = Record("WllDest");
-    EXPECT_EQ(record.find('?'), std::string::npos) << record;
-    EXPECT_TRUE(Installed(record)) << record;
-    DeleteFileW(copy.c_str());
+    ExpectRecordedByAWorkingPath(startup);
 }
 
 // STARTUP-PATH naming a folder that the code page cannot spell: the copy
@@ -387,22 +394,37 @@ TEST_F(WordIntegration, WithoutAUsableNameTheFileLandsInTheUsersWordFolder) {
     EXPECT_TRUE(Installed(named));
 }
 
+// The user's Word folder (application data + "\Microsoft\Word"), its
+// backslash and the name: a total of 255 takes the name (the copy's own
+// path then passes 255 and is refused, the folder recorded); past that the
+// name is left out whole, never cut by a letter.
 TEST_F(WordIntegration, ANameThatWouldPass255CharactersIsLeftOut) {
-    // The user's Word folder (application data + "\Microsoft\Word") of 200
-    // characters: "\Startup" still fits, a name of 59 does not.
-    std::string app_data = UseAppData(qor::FolderOfLength(200 - 15));
-    std::string word = app_data + "\\Microsoft\\Word";
-    ASSERT_EQ(word.size(), 200u);
-    CreateDirectoryA((app_data + "\\Microsoft").c_str(), nullptr);
-    CreateDirectoryA(word.c_str(), nullptr);
-    SetOffice(10, "Common\\General", "Startup", std::string(59, 'n'));
-    Outcome o = Integrate(Fixture("ver_10.exe"));
-    EXPECT_EQ(o.report, "Ver=000A v10:Install=OK,");
-    EXPECT_TRUE(Installed(word));
-    EXPECT_EQ(Record("WllDest"), word + "\\");
-    DeleteFileA((word + "\\" + kAddIn).c_str());
-    RemoveDirectoryA(word.c_str());
-    RemoveDirectoryA((app_data + "\\Microsoft").c_str());
+    const struct {
+        size_t word_length, name_length;
+    } cases[] = {{200, 59}, {214, 40}, {215, 40}, {216, 40}};
+    for (const auto &c : cases) {
+        const size_t total = c.word_length + 1 + c.name_length;
+        SCOPED_TRACE(total);
+        std::string app_data = UseAppData(qor::FolderOfLength(c.word_length - 15));
+        std::string word = app_data + "\\Microsoft\\Word";
+        ASSERT_EQ(word.size(), c.word_length);
+        CreateDirectoryA((app_data + "\\Microsoft").c_str(), nullptr);
+        CreateDirectoryA(word.c_str(), nullptr);
+        const std::string name(c.name_length, 'n');
+        SetOffice(10, "Common\\General", "Startup", name);
+        Outcome o = Integrate(Fixture("ver_10.exe"));
+        if (total <= 255) {
+            EXPECT_EQ(o.report, "Ver=000A v10:Install=CE,");
+            EXPECT_EQ(Record("WllDest"), word + "\\" + name);
+        } else {
+            EXPECT_EQ(o.report, "Ver=000A v10:Install=OK,");
+            EXPECT_TRUE(Installed(word));
+            EXPECT_EQ(Record("WllDest"), word + "\\");
+        }
+        DeleteFileA((word + "\\" + kAddIn).c_str());
+        RemoveDirectoryA(word.c_str());
+        RemoveDirectoryA((app_data + "\\Microsoft").c_str());
+    }
 }
 
 TEST_F(WordIntegration, WithoutAnAppDataFolderProgramDirIsTheFallback) {
@@ -565,45 +587,8 @@ TEST_F(WordIntegration, AStartupNameTheCodePageCannotSpellGoesByTheFoldersShortN
     o = Integrate(Fixture("ver_word2000.exe"));
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
-    const std::wstring copy = startup + L"\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
-    EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "not in the real folder";
-    const std::string record = Record("WllDest");
-    EXPECT_EQ(record.find('?'), std::string::npos) << record;
-    EXPECT_EQ(record, qor::ShortAnsi(startup));
-    EXPECT_TRUE(Installed(record)) << record;
-    DeleteFileW(copy.c_str());
+    EXPECT_EQ(ExpectRecordedByAWorkingPath(startup), qor::ShortAnsi(startup));
     RemoveDirectoryW(startup.c_str());
-}
-
-// The user's Word folder with its backslash beside a name of 40
-// characters: a total of 255 takes the name (the copy's own path then
-// passes 255: refused, the folder recorded), 256 and 257 leave it out
-// whole, never cut by a letter.
-TEST_F(WordIntegration, TheNameIsTakenUpToATotalOf255Characters) {
-    const std::string name(40, 'n');
-    SetOffice(10, "Common\\General", "Startup", name);
-    for (size_t total : {255u, 256u, 257u}) {
-        SCOPED_TRACE(total);
-        // application data + "\Microsoft\Word" + "\" + the name
-        const std::string app_data = UseAppData(qor::FolderOfLength(total - name.size() - 16));
-        const std::string word = app_data + "\\Microsoft\\Word";
-        CreateDirectoryA((app_data + "\\Microsoft").c_str(), nullptr);
-        CreateDirectoryA(word.c_str(), nullptr);
-        const std::string named = word + "\\" + name;
-        ASSERT_EQ(named.size(), total);
-        Outcome o = Integrate(Fixture("ver_10.exe"));
-        if (total == 255) {
-            EXPECT_EQ(o.report, "Ver=000A v10:Install=CE,");
-            EXPECT_EQ(Record("WllDest"), named);
-        } else {
-            EXPECT_EQ(o.report, "Ver=000A v10:Install=OK,");
-            EXPECT_TRUE(Installed(word));
-            EXPECT_EQ(Record("WllDest"), word + "\\");
-        }
-        DeleteFileA((word + "\\" + kAddIn).c_str());
-        RemoveDirectoryA(word.c_str());
-        RemoveDirectoryA((app_data + "\\Microsoft").c_str());
-    }
 }
 
 TEST_F(WordIntegration, Word10WithTheAddInHeldOpenIsInUse) {

@@ -60,14 +60,10 @@ struct FileHandleTraits {
 };
 using FileHandle = Owner<FileHandleTraits>;
 
-// A kernel object's handle (a mutex), null when there is none.
-struct KernelHandleTraits {
-    using Handle = HANDLE;
+// A kernel object's handle (a mutex): closed as a file's is, but null, not
+// INVALID_HANDLE_VALUE, when there is none.
+struct KernelHandleTraits : FileHandleTraits {
     static constexpr HANDLE None() { return nullptr; }
-    static LONG Release(HANDLE object)
-    {
-        return CloseHandle(object) ? ERROR_SUCCESS : LONG(GetLastError());
-    }
 };
 using KernelHandle = Owner<KernelHandleTraits>;
 
