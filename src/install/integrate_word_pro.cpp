@@ -76,32 +76,19 @@ LONG CopyScriptAndReadIcons(HKEY installed, const char *source, const char *scri
     return 0;
 }
 
-// Whether list holds a value of that name, of any type: 0 (no), 1 (yes),
-// or the registry's error code as a negative number.
-LONG ValueExists(HKEY list, const char *name)
+// The first "Appl" + number from first on that no value of the list holds,
+// whatever its type, into name: a value is never written over. Returns 0,
+// ERROR_INVALID_DATA when no number is left, or the registry's error code.
+LONG FindFreeName(HKEY list, long first, char (&name)[kValueNameCapacity])
 {
-    const LONG code = RegQueryValueExA(list, name, nullptr, nullptr, nullptr, nullptr);
-    if (code == ERROR_FILE_NOT_FOUND)
-        return 0;
-    return code == ERROR_SUCCESS || code == ERROR_MORE_DATA ? 1 : -code;
-}
-
-// Writes path as the first free "Appl" + number from first on: a value of
-// that name, whatever its type, is never written over. Returns 0 or an
-// error code.
-LONG WriteAtFreeNumber(HKEY list, long first, const char *path)
-{
-    char name[kValueNameCapacity];
-
     for (long number = first;; number++) {
         if (FormatBounded(name, "%s%ld", kApplPrefix, number))
             return ERROR_INVALID_DATA;
-        const LONG exists = ValueExists(list, name);
-        if (exists < 0)
-            return -exists;
-        if (exists == 0)
-            return RegSetValueExA(list, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(path),
-                                  DWORD(TextLength(path)) + 1);
+        const LONG code = RegQueryValueExA(list, name, nullptr, nullptr, nullptr, nullptr);
+        if (code == ERROR_FILE_NOT_FOUND)
+            return 0;
+        if (code != ERROR_SUCCESS && code != ERROR_MORE_DATA)
+            return code;
         if (number == LONG_MAX)
             return ERROR_INVALID_DATA;  // no number above it to take
     }
@@ -137,7 +124,11 @@ LONG EnterApplication(HKEY list, const char *path)
     }
     if (highest == LONG_MAX)
         return ERROR_INVALID_DATA;  // no number above it to take
-    return WriteAtFreeNumber(list, highest + 1, path);
+    const LONG code = FindFreeName(list, highest + 1, name);
+    if (code != ERROR_SUCCESS)
+        return code;
+    return RegSetValueExA(list, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(path),
+                          DWORD(TextLength(path)) + 1);
 }
 
 // EnterApplication while this session's other registrations wait. Returns
