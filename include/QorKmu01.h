@@ -73,6 +73,7 @@ extern "C" {
 /* Result codes of QorIntegrateWord beside QOR_OK and Win32 error codes. */
 #define QOR_WORD_EMPTY_PROGRAM_PATH 2    /* the Word program path was empty */
 #define QOR_WORD_UNSUPPORTED_FACTOR 1000 /* a version below 7, times this */
+#define QOR_WORD_NO_VERSION ((LONG)-1)   /* no version could be read: nothing done */
 
 /* Steps of QorIntegrateLotusWordPro: the code returned and the step of the
    report's error entry. */
@@ -180,9 +181,11 @@ LONG __stdcall QorCopyFile(LPCSTR fileName, LPCSTR sourceFolder, LPCSTR destinat
  *  Returns the leading whole number of the file's product version text (of
  *  its file version text when the product version is missing or empty),
  *  looked up under the file's first translation, then under "040904E4":
- *  "9.0.2720" gives 9. Returns 0 when no number can be read: a null name, a
- *  missing or unreadable file, no version resource, no Translation value,
- *  no version text, or a text that does not begin with a number.
+ *  "9.0.2720" gives 9; a number past the range of LONG gives LONG_MAX
+ *  (LONG_MIN when negative), never a wrapped one. Returns 0 when no number
+ *  can be read: a null name, a missing or unreadable file, no version
+ *  resource, no Translation value, no version text, or a text that does
+ *  not begin with a number.
  */
 LONG __stdcall QorGetTrueVersion(LPCSTR fileName);
 
@@ -202,10 +205,14 @@ LONG __stdcall QorGetUserDataPath(BSTR *result);
 /*
  * QorGetUserDataPathA (ordinal 4)
  *  In:  buffer    receives the folder as QorGetUserDataPath gives it, or an
- *                 empty text on failure; null: nothing is written.
- *       capacity  size of buffer in bytes. Below 256 the call returns 0 at
- *                 once and leaves the buffer exactly as it was.
- *  Returns the codes of QorGetUserDataPath.
+ *                 empty text on failure.
+ *       capacity  size of buffer in bytes; at least 256, the room every
+ *                 path of the library needs.
+ *  Returns the codes of QorGetUserDataPath; also E_POINTER for a null
+ *  buffer (nothing written), and QOR_E_PATH_TOO_LONG for a capacity under
+ *  256 (also a negative one), before the folder is looked up: the buffer
+ *  then holds an empty text when the capacity is at least 1, and is not
+ *  written at all for 0 or less.
  */
 LONG __stdcall QorGetUserDataPathA(LPSTR buffer, LONG capacity);
 
@@ -235,12 +242,18 @@ LONG __stdcall QorGetWindowsLanguage(BSTR *result);
  *                        a failure from step 2 on, " Err=%d-%X," (step,
  *                        status); empty for 1. Entries stand whole or not
  *                        at all: the icon folder entry is left out when it
- *                        would not fit in 255 characters, and, before an
- *                        error entry, when it would leave less than the 17
- *                        characters of the longest error entry.
+ *                        would not fit in 255 characters together with the
+ *                        error entry that follows it (the error entry
+ *                        always stands).
  *  Works under HKEY_CURRENT_USER\Software\Lotus\WordPro\97.0. Enters
- *  the application's path as "Appl" + one above the greatest Appl number,
- *  unless a REG_SZ value of the list holds it already (in any letter case).
+ *  the application's path as "Appl" + one above the greatest number of a
+ *  REG_SZ Appl value (or the next number above it whose name no value of
+ *  any type holds yet), unless a REG_SZ value of the list holds it already
+ *  (in any letter case). Registrations in the user's session take turns
+ *  with the list, each waiting at most 5 seconds for the one before it
+ *  (mutex Local\QorKmu01.WordPro.AutoApplication), so that none is lost.
+ *  An empty LWPSCRIPTSDIR, or one holding a control character, names no
+ *  folder: step 6.
  *  Returns the step (QOR_WORDPRO_...): 0 done (entered now or found);
  *  1 empty program path; 2 no Software\Lotus\WordPro; 3 no 97.0; 4 no
  *  lwpuser.ini\InstalledPaths; 6 LWPSCRIPTSDIR missing or not REG_SZ; 7 the
@@ -248,7 +261,8 @@ LONG __stdcall QorGetWindowsLanguage(BSTR *result);
  *  missing or not REG_SZ; 9 the AutoApplication key could not be opened or
  *  created; 10 its values could not be listed (EA: a name of 50 characters
  *  or more, or data past 256 bytes) or written (CE: an application path
- *  past 255 characters).
+ *  past 255 characters; D: no number left above the greatest), or another
+ *  registration held the list for longer than the wait (102, WAIT_TIMEOUT).
  *  For 6 to 8 the status is that of closing InstalledPaths.
  */
 LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
@@ -269,13 +283,22 @@ LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
  *                     QOR_WORD_EMPTY_PROGRAM_PATH.
  *  Each installation that found its startup folder records it in section
  *  "Microsoft Word" of sourceFolder\KM40.INI ("WllDest1" to "WllDest3",
- *  or "WllDest").
+ *  or "WllDest"). A folder text of the registry (STARTUP-PATH, PROGRAMDIR)
+ *  that is empty or holds a control character names no folder: the entry
+ *  is "RegRead=A1," (ERROR_BAD_PATHNAME), nothing copied or recorded. A
+ *  Startup name (Word 9 and later) that is empty or holds one counts as not
+ *  set; one that the ANSI code page cannot spell is used by the short name
+ *  of the joined folder ("RegRead=459," when it has none).
  *  Returns QOR_WORD_EMPTY_PROGRAM_PATH (2) for an empty wordPath; for Word
  *  7 and 97, 0 when any target was installed, else the third target's code;
  *  for Word 9 and later the installation's code (0, or the Win32 error code
- *  of the registry read or the copy); for any other version, the version
- *  times QOR_WORD_UNSUPPORTED_FACTOR (0 for a file without a version), with
- *  nothing installed.
+ *  of the registry read or the copy); QOR_WORD_NO_VERSION (-1) when no
+ *  version could be read (a missing file, no version resource: report
+ *  "Ver=0000"); for any other version, the version times
+ *  QOR_WORD_UNSUPPORTED_FACTOR, held at LONG_MIN for versions below
+ *  -2147483, with nothing installed. A version text whose number passes the
+ *  range reads as LONG_MAX or LONG_MIN (see QorGetTrueVersion), never as a
+ *  smaller number; so 0 always comes with an "Install=OK" entry.
  */
 LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fileName,
                                 BSTR *result);

@@ -180,10 +180,14 @@ TEST(HostileCaller, EveryExportHoldsUpAgainstRandomArguments) {
         case 6: {
             LONG capacity = HostileCapacity(r);
             GuardedBuffer buffer(capacity > 0 ? size_t(capacity) : 0);
-            code = data_path_a(r.Below(10) ? buffer.data() : nullptr, capacity);
+            const bool given = r.Below(10);
+            code = data_path_a(given ? buffer.data() : nullptr, capacity);
             EXPECT_TRUE(buffer.GuardsIntact());
-            if (capacity < 256) {
-                EXPECT_TRUE(code == 0 && buffer.Untouched());
+            if (!given) {
+                EXPECT_TRUE(code == E_POINTER && buffer.Untouched());
+            } else if (capacity < 256) {
+                EXPECT_EQ(code, LONG(0x8007007A));
+                EXPECT_TRUE(capacity >= 1 ? buffer.Text() == "" : buffer.Untouched());
             } else if (code == 0 && !buffer.Untouched()) {
                 EXPECT_NE(buffer.Text(), "<unterminated>");
             }

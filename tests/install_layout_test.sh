@@ -75,7 +75,7 @@ cat > "$work/caller.c" <<'C'
 static const long codes[] = {
     QOR_OK, QOR_BAD_CLASS_PATH, QOR_NO_TOP_WINDOW, QOR_NO_DESCENDANT, QOR_ATTACH_REFUSED,
     QOR_NO_TARGET, QOR_PROBE_FAILED, QOR_E_PATH_TOO_LONG, QOR_E_NO_ANSI_PATH,
-    QOR_WORD_EMPTY_PROGRAM_PATH,
+    QOR_WORD_EMPTY_PROGRAM_PATH, QOR_WORD_NO_VERSION,
     QOR_WORD_UNSUPPORTED_FACTOR, QOR_WORDPRO_EMPTY_PROGRAM_PATH, QOR_WORDPRO_NO_WORDPRO_KEY,
     QOR_WORDPRO_NO_RELEASE_KEY, QOR_WORDPRO_NO_INSTALLED_PATHS, QOR_WORDPRO_NO_SCRIPTS_FOLDER,
     QOR_WORDPRO_SCRIPT_NOT_COPIED, QOR_WORDPRO_NO_ICON_FOLDER, QOR_WORDPRO_NO_APPLICATION_LIST,
@@ -98,7 +98,7 @@ $gnu-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
     -L "$lib" -lQorKmu01 -loleaut32 -o "$bin/caller.exe" || fail "caller does not build"
 ran=$(cd "$bin" && wine caller.exe 2>/dev/null | tr -d '\r')
 [ "$ran" = "version 1, code 1, result 0 bytes
-1, 0, 2, 1, 20 codes, 1 1" ] || fail "caller printed: $ran"
+1, 0, 2, 1, 21 codes, 1 1" ] || fail "caller printed: $ran"
 
 # The same caller against an import library made from the shipped definition.
 $gnu-dlltool -m $machine -k -d "$lib/QorKmu01.def" -l "$work/made.a" &&

@@ -110,7 +110,11 @@ TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_TRUE(Has(r.out, "buffer: \"" + folder + "\"")) << r.out;
     r = Qorkmu({"user-data-path-a", "255"});
-    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_TRUE(Has(r.out, "QorGetUserDataPathA = -2147024774 (a capacity under 256")) << r.out;
+    EXPECT_TRUE(Has(r.out, "buffer: \"\"")) << r.out;
+    r = Qorkmu({"user-data-path-a", "0"});
+    EXPECT_EQ(r.exit_code, 1u);
     EXPECT_TRUE(Has(r.out, "buffer: (not written)")) << r.out;
     r = Qorkmu({"user-data-path-a", "65536"});
     EXPECT_EQ(r.exit_code, 0u);
@@ -171,15 +175,15 @@ TEST_F(QorkmuMachine, LocatesAndIntegrates) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, "QorIntegrateWord = 0 (installed)\n"
                      "report: \"Ver=0008 1:RegRead=2, 2:Install=OK, 3:RegRead=2,\"\n");
-    // Nothing installed, each named for what happened: code 0 from a file
-    // without a version is no installation, and a negative version's
-    // product is no HRESULT.
+    // Nothing installed, each named for what happened: a file without a
+    // version gives QOR_WORD_NO_VERSION, and a negative version's product is
+    // no HRESULT.
     const struct {
         const char *program, *out;
     } nothing[] = {
         {"ver_word6.exe", "QorIntegrateWord = 6000 (unsupported version 6: nothing installed)\n"
                           "report: \"Ver=0006\"\n"},
-        {"ver_none.exe", "QorIntegrateWord = 0 (nothing installed: no version could be read)\n"
+        {"ver_none.exe", "QorIntegrateWord = -1 (nothing installed: no version could be read)\n"
                          "report: \"Ver=0000\"\n"},
         {"ver_negative.exe",
          "QorIntegrateWord = -3000 (unsupported version -3: nothing installed)\n"

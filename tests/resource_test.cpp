@@ -32,14 +32,15 @@ long long ProcessHeapBytes() {
     return busy;
 }
 
-// Runs call a few times to warm what the system keeps, then kCalls times,
-// and checks the handles and the heap across the kCalls.
-void ExpectNoResourcesLeft(const char *name, const std::function<void(int)> &call) {
+// Runs call a few times to warm what the system keeps, then calls times,
+// and checks the handles and the heap across them.
+void ExpectNoResourcesLeft(const char *name, const std::function<void(int)> &call,
+                           int calls = kCalls) {
     SCOPED_TRACE(name);
     for (int i = 0; i < 50; i++) call(i);
     DWORD handles = qor::HandleCount();
     long long heap = ProcessHeapBytes();
-    for (int i = 0; i < kCalls; i++) call(i);
+    for (int i = 0; i < calls; i++) call(i);
     EXPECT_EQ(qor::HandleCount(), handles);
     EXPECT_LE(ProcessHeapBytes() - heap, kHeapSlack) << "heap grew from " << heap;
 }
@@ -95,6 +96,48 @@ TEST_F(Resources, FoldersAndLanguage) {
     ExpectNoResourcesLeft("QorGetUserDataPath", [&](int) { WithSlot(d); });
     ExpectNoResourcesLeft("QorGetUserDataPathA", [&](int i) { da(buffer, i % 2 ? 300 : 100); });
     ExpectNoResourcesLeft("QorGetWindowsLanguage", [&](int) { WithSlot(l); });
+}
+
+// The language from the registry, which is read only when the profile
+// entry is empty (the entry redirected to a key of the test's that holds
+// it empty): a value, none, and one too long for the buffer, the last two
+// the failure paths of the read.
+TEST_F(Resources, LanguageFromTheRegistryInEachState) {
+    const char kInternational[] = "Control Panel\\International";
+    const char kRedirected[] = "Software\\QorKmu01Test\\Intl";
+    qor::ScopedKey test_key(HKEY_CURRENT_USER, "Software\\QorKmu01Test");
+    ASSERT_FALSE(test_key.existed_before());
+    // The system reads the mapping in the registry's native view.
+    qor::SavedValue mapping(HKEY_LOCAL_MACHINE,
+                            "Software\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\win.ini",
+                            "intl", KEY_WOW64_64KEY);
+    qor::SavedValue value(HKEY_CURRENT_USER, kInternational, "sLanguage");
+    ASSERT_EQ(mapping.SetText(std::string("USR:") + kRedirected), ERROR_SUCCESS);
+    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kRedirected, "sLanguage", ""), ERROR_SUCCESS);
+    auto l = qor::ExportAs<qor::ResultOnlyFn>("QorGetWindowsLanguage");
+    const struct {
+        const char *name;
+        bool present;
+        std::string text;
+        LONG code;
+    } states[] = {
+        {"a value", true, "fra", 0},
+        {"no value", false, "", ERROR_FILE_NOT_FOUND},
+        {"a value too long", true, std::string(50, 'x'), ERROR_MORE_DATA},
+    };
+    for (const auto &state : states) {
+        SCOPED_TRACE(state.name);
+        if (state.present)
+            ASSERT_EQ(value.SetText(state.text), ERROR_SUCCESS);
+        else
+            value.Delete();
+        BSTR slot = nullptr;
+        ASSERT_EQ(l(&slot), state.code) << "the state is not the one meant";
+        SysFreeString(slot);
+        // A key left open per call shows in far fewer calls than the heap
+        // checks need; three states of them stay within seconds.
+        ExpectNoResourcesLeft("QorGetWindowsLanguage", [&](int) { WithSlot(l); }, 2000);
+    }
 }
 
 TEST_F(Resources, LocationLeavesNoProbe) {

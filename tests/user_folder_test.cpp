@@ -57,15 +57,28 @@ TEST_F(UserFolder, IsTheAppDataFolderWithOneBackslash) {
     EXPECT_TRUE(buffer.GuardsIntact());
 }
 
-TEST_F(UserFolder, ACallerBufferUnder256BytesIsLeftAsItWas) {
-    for (LONG capacity : {255L, 100L, 1L, 0L, -1L, LONG_MIN}) {
-        SCOPED_TRACE(capacity);
-        GuardedBuffer buffer(300);
-        EXPECT_EQ(get_path_a_(buffer.data(), capacity), 0);
-        EXPECT_TRUE(buffer.Untouched()) << "not even emptied";
+// A buffer that may not hold every path is refused before the lookup, and
+// left with an empty text wherever it has room for one: a caller that looks
+// for the terminator finds it. Nothing is written where there is no room.
+TEST_F(UserFolder, ACallerBufferUnder256BytesIsRefusedWithAnEmptyText) {
+    const struct {
+        LONG capacity;
+        bool emptied;
+    } cases[] = {{255, true}, {100, true}, {1, true}, {0, false}, {-1, false}, {LONG_MIN, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.capacity);
+        GuardedBuffer buffer(c.capacity > 0 ? size_t(c.capacity) : 0);
+        EXPECT_EQ(get_path_a_(buffer.data(), c.capacity), QOR_E_PATH_TOO_LONG);
+        if (c.emptied) {
+            EXPECT_EQ(buffer.Text(), "");
+        } else {
+            EXPECT_TRUE(buffer.Untouched());
+        }
         EXPECT_TRUE(buffer.GuardsIntact());
     }
-    EXPECT_EQ(get_path_a_(nullptr, 256), 0) << "a null buffer receives nothing";
+    for (LONG capacity : {256L, 255L, 0L}) {
+        EXPECT_EQ(get_path_a_(nullptr, capacity), E_POINTER) << capacity;
+    }
 }
 
 TEST_F(UserFolder, AFailedLookupPassesItsHresultThrough) {

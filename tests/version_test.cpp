@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -166,6 +167,22 @@ TEST_F(Version, ReadsTheLeadingNumberOfTheRightVersionText) {
     // conversion reads a wild pointer unless the name is turned away first.
     for (size_t length : {32766, 32767, 40000, 70000})
         EXPECT_EQ(get_true_version_(std::string(length, 'v').c_str()), 0) << length;
+}
+
+TEST_F(Version, NumbersPastTheRangeSaturate) {
+    const struct {
+        const char *file;
+        LONG version;
+    } cases[] = {
+        {"ver_wraps_to_8.exe", LONG_MAX},         // 4294967304
+        {"ver_wraps_negative.exe", LONG_MIN},     // -4294967287
+        {"ver_past_max.exe", LONG_MAX},           // 2147483648
+        {"ver_power_29.exe", 536870912},          // in the range: as read
+        {"ver_minus_power_29.exe", -536870912},
+        {"ver_digits_20.exe", LONG_MAX},          // 12345678901234567890
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(get_true_version_(Fixture(c.file).c_str()), c.version) << c.file;
 }
 
 TEST_F(Version, AProductVersionOfZeroLengthFallsBackToFileVersion) {

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "QorKmu01.h"
 #include "support/library.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
@@ -100,6 +102,18 @@ class WordIntegration : public ::testing::Test {
         EXPECT_EQ(app_data_.Set(REG_EXPAND_SZ, folder.c_str(), DWORD(folder.size() + 1)),
                   ERROR_SUCCESS);
         return folder;
+    }
+    // The add-in copied into folder, a folder named in UTF-16, and "WllDest"
+    // naming it by a path that works (no stand-ins for its characters);
+    // returns the record and deletes the copy.
+    std::string ExpectRecordedByAWorkingPath(const std::wstring &folder) {
+        const std::wstring copy = folder + L"\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
+        EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "not in the real folder";
+        const std::string record = Record("WllDest");
+        EXPECT_EQ(record.find('?'), std::string::npos) << record;
+        EXPECT_TRUE(Installed(record)) << record;
+        DeleteFileW(copy.c_str());
+        return record;
     }
     void SetOffice(int version, const char *subkey, const char *name, const std::string &text) {
         std::string key = "Software\\Microsoft\\Office\\" + std::to_string(version) + ".0\\" + subkey;
@@ -270,8 +284,8 @@ TEST_F(WordIntegration, OlderVersionsAndBadProgramPathsInstallNothing) {
         std::string report;
     } cases[] = {
         {"Word 6", Fixture("ver_word6.exe"), 6000, "Ver=0006"},
-        {"a file without a version", Fixture("ver_none.exe"), 0, "Ver=0000"},
-        {"a missing file", Fixture("no_such_word.exe"), 0, "Ver=0000"},
+        {"a file without a version", Fixture("ver_none.exe"), QOR_WORD_NO_VERSION, "Ver=0000"},
+        {"a missing file", Fixture("no_such_word.exe"), QOR_WORD_NO_VERSION, "Ver=0000"},
         {"an empty program path", "", 2, ""},
     };
     for (const auto &c : cases) {
@@ -321,12 +335,7 @@ TEST_F(WordIntegration, Word2000InstallsBelowAFolderTheCodePageCannotSpell) {
     Outcome o = Integrate(Fixture("ver_word2000.exe"));
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
-    const std::wstring copy = startup + L"\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
-    EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "not in the real folder";
-    const std::string record = Record("WllDest");
-    EXPECT_EQ(record.find('?'), std::string::npos) << record;
-    EXPECT_TRUE(Installed(record)) << record;
-    DeleteFileW(copy.c_str());
+    ExpectRecordedByAWorkingPath(startup);
 }
 
 // STARTUP-PATH naming a folder that the code page cannot spell: the copy
@@ -385,22 +394,37 @@ TEST_F(WordIntegration, WithoutAUsableNameTheFileLandsInTheUsersWordFolder) {
     EXPECT_TRUE(Installed(named));
 }
 
+// The user's Word folder (application data + "\Microsoft\Word"), its
+// backslash and the name: a total of 255 takes the name (the copy's own
+// path then passes 255 and is refused, the folder recorded); past that the
+// name is left out whole, never cut by a letter.
 TEST_F(WordIntegration, ANameThatWouldPass255CharactersIsLeftOut) {
-    // The user's Word folder (application data + "\Microsoft\Word") of 200
-    // characters: "\Startup" still fits, a name of 59 does not.
-    std::string app_data = UseAppData(qor::FolderOfLength(200 - 15));
-    std::string word = app_data + "\\Microsoft\\Word";
-    ASSERT_EQ(word.size(), 200u);
-    CreateDirectoryA((app_data + "\\Microsoft").c_str(), nullptr);
-    CreateDirectoryA(word.c_str(), nullptr);
-    SetOffice(10, "Common\\General", "Startup", std::string(59, 'n'));
-    Outcome o = Integrate(Fixture("ver_10.exe"));
-    EXPECT_EQ(o.report, "Ver=000A v10:Install=OK,");
-    EXPECT_TRUE(Installed(word));
-    EXPECT_EQ(Record("WllDest"), word + "\\");
-    DeleteFileA((word + "\\" + kAddIn).c_str());
-    RemoveDirectoryA(word.c_str());
-    RemoveDirectoryA((app_data + "\\Microsoft").c_str());
+    const struct {
+        size_t word_length, name_length;
+    } cases[] = {{200, 59}, {214, 40}, {215, 40}, {216, 40}};
+    for (const auto &c : cases) {
+        const size_t total = c.word_length + 1 + c.name_length;
+        SCOPED_TRACE(total);
+        std::string app_data = UseAppData(qor::FolderOfLength(c.word_length - 15));
+        std::string word = app_data + "\\Microsoft\\Word";
+        ASSERT_EQ(word.size(), c.word_length);
+        CreateDirectoryA((app_data + "\\Microsoft").c_str(), nullptr);
+        CreateDirectoryA(word.c_str(), nullptr);
+        const std::string name(c.name_length, 'n');
+        SetOffice(10, "Common\\General", "Startup", name);
+        Outcome o = Integrate(Fixture("ver_10.exe"));
+        if (total <= 255) {
+            EXPECT_EQ(o.report, "Ver=000A v10:Install=CE,");
+            EXPECT_EQ(Record("WllDest"), word + "\\" + name);
+        } else {
+            EXPECT_EQ(o.report, "Ver=000A v10:Install=OK,");
+            EXPECT_TRUE(Installed(word));
+            EXPECT_EQ(Record("WllDest"), word + "\\");
+        }
+        DeleteFileA((word + "\\" + kAddIn).c_str());
+        RemoveDirectoryA(word.c_str());
+        RemoveDirectoryA((app_data + "\\Microsoft").c_str());
+    }
 }
 
 TEST_F(WordIntegration, WithoutAnAppDataFolderProgramDirIsTheFallback) {
@@ -440,6 +464,131 @@ TEST_F(WordIntegration, WithoutAnAppDataFolderProgramDirIsTheFallback) {
     const std::wstring copy = office + L"\\STARTUP\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
     EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(copy.c_str());
+}
+
+// Version texts whose numbers pass the range read as its ends: never as a
+// Word they are not (4294967304 once wrapped to 8, Word 97), and never as
+// 0 without an installation (-536870912 times 1000 once wrapped to 0).
+TEST_F(WordIntegration, VersionsPastTheRangeNeverReadAsAnotherWordOrAsSuccess) {
+    UseAppData(temp_.MakeFolder("appdata"));  // no Word folder in it: a copy fails with 3
+    std::string word97 = temp_.MakeFolder("word97");
+    for (int t = 1; t <= 3; t++) SetStartupPath(t, word97);
+    const struct {
+        const char *file;
+        LONG code;
+        const char *report;
+    } cases[] = {
+        {"ver_wraps_to_8.exe", 3, "Ver=7FFFFFFF v2147483647:Install=3,"},
+        {"ver_past_max.exe", 3, "Ver=7FFFFFFF v2147483647:Install=3,"},
+        {"ver_digits_20.exe", 3, "Ver=7FFFFFFF v2147483647:Install=3,"},
+        {"ver_power_29.exe", 3, "Ver=20000000 v536870912:Install=3,"},
+        {"ver_wraps_negative.exe", LONG_MIN, "Ver=80000000"},
+        {"ver_minus_power_29.exe", LONG_MIN, "Ver=E0000000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        Outcome o = Integrate(Fixture(c.file));
+        EXPECT_EQ(o.code, c.code);
+        EXPECT_EQ(o.report, c.report);
+        EXPECT_EQ(o.code == 0, o.report.find("Install=OK") != std::string::npos);
+        EXPECT_FALSE(Installed(word97)) << "installed as Word 97";
+    }
+}
+
+// A folder text of the registry that is empty or holds a control character
+// names no folder: nothing copied anywhere (the drive's root and the
+// current folder least of all), nothing recorded, no line forged into
+// KM40.INI. A Startup name of that kind counts as not set.
+TEST_F(WordIntegration, FolderTextsThatNameNoFolderAreRefused) {
+    const std::string current = temp_.MakeFolder("current");
+    const std::string dst = temp_.MakeFolder("dst");
+    const std::string root_copy = std::string("C:\\") + kAddIn;
+    ASSERT_FALSE(qor::FileExists(root_copy));
+    const struct {
+        const char *name;
+        std::string text;
+    } texts[] = {
+        {"empty", ""},
+        {"CR LF", dst + "\r\nWllDest=C:\\Windows\\System32"},
+        {"a tab", dst + "\t"},
+    };
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    auto integrate_in_current = [&](const char *fixture) {
+        SetCurrentDirectoryA(current.c_str());
+        Outcome o = Integrate(Fixture(fixture));
+        SetCurrentDirectoryA(before);
+        return o;
+    };
+    auto expect_nothing_copied = [&] {
+        EXPECT_FALSE(qor::FileExists(root_copy)) << "copied into the drive's root";
+        EXPECT_FALSE(qor::FileExists(current + "\\" + kAddIn)) << "into the current folder";
+        EXPECT_FALSE(Installed(dst));
+        DeleteFileA(root_copy.c_str());
+    };
+    const std::string settings = source_ + "\\KM40.INI";
+    for (const auto &t : texts) {
+        SCOPED_TRACE(t.name);
+        SetStartupPath(2, t.text);
+        Outcome o = integrate_in_current("ver_word97.exe");
+        EXPECT_EQ(o.code, 2) << "the third target's code";
+        EXPECT_EQ(o.report, "Ver=0008 1:RegRead=2, 2:RegRead=A1, 3:RegRead=2,");
+        expect_nothing_copied();
+        EXPECT_FALSE(qor::FileExists(settings)) << qor::ReadFileText(settings);
+
+        // PROGRAMDIR, the fallback without an application-data folder.
+        UseAppData(temp_.path() + "\\no_such_app_data");
+        SetOffice(9, "Word\\Options", "PROGRAMDIR", t.text);
+        o = integrate_in_current("ver_word2000.exe");
+        EXPECT_EQ(o.code, ERROR_BAD_PATHNAME);
+        EXPECT_EQ(o.report, "Ver=0009 v9:RegRead=A1,");
+        expect_nothing_copied();
+        EXPECT_FALSE(qor::FileExists(settings)) << qor::ReadFileText(settings);
+    }
+
+    // The Startup name: not set, so the file lands in the user's Word folder.
+    UseAppData(temp_.MakeFolder("appdata"));
+    const std::string word = temp_.MakeFolder("appdata\\Microsoft\\Word");
+    for (const auto &t : texts) {
+        SCOPED_TRACE(std::string("Startup ") + t.name);
+        SetOffice(9, "Common\\General", "Startup", t.text);
+        DeleteFileA((word + "\\" + kAddIn).c_str());
+        Outcome o = integrate_in_current("ver_word2000.exe");
+        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
+        EXPECT_TRUE(Installed(word));
+        EXPECT_EQ(Record("WllDest"), word + "\\");
+        EXPECT_EQ(qor::ReadFileText(settings).find("System32"), std::string::npos)
+            << "a forged record";
+        expect_nothing_copied();
+    }
+}
+
+// A Startup name that the code page (1252 here) cannot spell is read in
+// UTF-16: the file lands in the real folder, recorded by its short name;
+// without the folder there is no short name, and nothing is done.
+TEST_F(WordIntegration, AStartupNameTheCodePageCannotSpellGoesByTheFoldersShortName) {
+    const std::wstring name = L"\u0410\u0432\u0442\u043e\u0437\u0430\u0433\u0440\u0443\u0437\u043a\u0430";
+    UseAppData(temp_.MakeFolder("appdata"));
+    const std::string word = temp_.MakeFolder("appdata\\Microsoft\\Word");
+    const std::wstring startup = std::wstring(word.begin(), word.end()) + L"\\" + name;
+    ASSERT_EQ(qor::SetRegistryWide(HKEY_CURRENT_USER,
+                                   L"Software\\Microsoft\\Office\\9.0\\Common\\General",
+                                   L"Startup", name),
+              ERROR_SUCCESS);
+
+    Outcome o = Integrate(Fixture("ver_word2000.exe"));
+    EXPECT_EQ(o.code, ERROR_NO_UNICODE_TRANSLATION);
+    EXPECT_EQ(o.report, "Ver=0009 v9:RegRead=459,");
+    EXPECT_EQ(Record("WllDest"), "<none>");
+    EXPECT_FALSE(Installed(word));
+
+    ASSERT_TRUE(CreateDirectoryW(startup.c_str(), nullptr));
+    o = Integrate(Fixture("ver_word2000.exe"));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
+    EXPECT_EQ(ExpectRecordedByAWorkingPath(startup), qor::ShortAnsi(startup));
+    RemoveDirectoryW(startup.c_str());
 }
 
 TEST_F(WordIntegration, Word10WithTheAddInHeldOpenIsInUse) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QorKmu01.h"
@@ -277,6 +278,16 @@ TEST_F(WordPro, TheNewEntryIsNumberedOneAboveTheGreatestAppl) {
         {"passed over beside others", {{"Appl2", {REG_SZ, "a"}}, {"Appl9", {REG_DWORD, dword}}},
          "Appl3"},
         {"other names do not count", {{"Tool12", {REG_SZ, "a"}}}, "Appl0"},
+        // A name that is taken, whatever its type, is never written over.
+        {"REG_BINARY at the next number",
+         {{"Appl4", {REG_SZ, "a"}}, {"Appl5", {REG_BINARY, "bin"}}}, "Appl6"},
+        {"REG_DWORD and REG_BINARY at the next numbers",
+         {{"Appl4", {REG_SZ, "a"}}, {"APPL5", {REG_DWORD, dword}}, {"Appl6", {REG_BINARY, "b"}}},
+         "Appl7"},
+        {"no list value of REG_SZ, Appl0 taken", {{"Appl0", {REG_DWORD, dword}}}, "Appl1"},
+        // Numbers up to the last one are read whole.
+        {"within ten of the last number", {{"Appl2147483640", {REG_SZ, "a"}}}, "Appl2147483641"},
+        {"one below the last number", {{"Appl2147483646", {REG_SZ, "a"}}}, "Appl2147483647"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,11 +300,22 @@ TEST_F(WordPro, TheNewEntryIsNumberedOneAboveTheGreatestAppl) {
         EXPECT_EQ(list.size(), c.values.size() + 1);
         ASSERT_EQ(list.count(c.expected), 1u);
         EXPECT_EQ(list[c.expected].data, application_ + '\0');
+        for (const auto &v : c.values) {
+            const Value &kept = list[v.first];
+            EXPECT_EQ(kept.type, v.second.type) << v.first;
+            EXPECT_EQ(kept.data, v.second.type == REG_SZ ? v.second.data + '\0' : v.second.data)
+                << v.first;
+        }
     }
-    // No number above the greatest one to take.
+    // No number above the greatest one to take, or none free above it.
     RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
     SetListText("Appl2147483647", "a");
     EXPECT_EQ(Integrate().report, "Ver=0009" + kIconEntry + " Err=10-D,");
+    RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
+    SetListText("Appl2147483646", "a");
+    SetListValue("Appl2147483647", REG_BINARY, "b");
+    EXPECT_EQ(Integrate().report, "Ver=0009" + kIconEntry + " Err=10-D,");
+    EXPECT_EQ(List()["Appl2147483647"].data, "b");
 }
 
 TEST_F(WordPro, AListOfThousandsOfValuesIsReadToTheEnd) {
@@ -370,30 +392,190 @@ TEST_F(WordPro, AnIconFolderThatWouldCrowdTheReportIsLeftOut) {
 }
 
 TEST_F(WordPro, TheIconFolderEntryStandsWheneverTheReportHoldsIt) {
-    // "Ver=0009" and " IconDir=" take 17 of the 255 characters. On success
-    // the entry stands up to the last one; before an error entry it leaves
-    // room for the longest one, " Err=10-FFFFFFFF," (17).
-    struct {
+    // "Ver=0009" and " IconDir=" take 17 of the 255 characters. The entry
+    // stands whenever it fits beside the error entry actually written
+    // after it: up to 238 characters alone, 228 before " Err=10-5,", 227
+    // before " Err=10-EA,". (Wine lets no key's creation be denied, so
+    // step 9 cannot be made to fail here; a list nobody may read stands in.)
+    enum Error { kNone, kListDenied, kLongName };
+    const struct {
         size_t length;
-        bool error_after;
+        Error error;
         bool stands;
     } cases[] = {
-        {221, false, true}, {222, false, true}, {238, false, true}, {239, false, false},
-        {221, true, true},  {222, true, false},
+        {221, kNone, true},        {222, kNone, true},        {238, kNone, true},
+        {239, kNone, false},       {221, kListDenied, true},  {222, kListDenied, true},
+        {227, kListDenied, true},  {228, kListDenied, true},  {229, kListDenied, false},
+        {221, kLongName, true},    {222, kLongName, true},    {227, kLongName, true},
+        {229, kLongName, false},
     };
     InstallWordPro();
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.length << (c.error_after ? " with an error" : ""));
+        SCOPED_TRACE(testing::Message() << c.length << " error " << c.error);
         const std::string icons = "C:\\" + std::string(c.length - 3, 'i');
         ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", icons),
                   ERROR_SUCCESS);
         RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
-        if (c.error_after) SetListText(std::string(50, 'v'), "C:\\other.sma");
+        if (c.error == kLongName) SetListText(std::string(50, 'v'), "C:\\other.sma");
+        // A list that nobody may open.
+        if (c.error == kListDenied) {
+            SetListText("Other", "C:\\other.sma");
+            ASSERT_EQ(qor::SetKeyDacl(HKEY_CURRENT_USER, kAutoApplication, "D:(D;;KA;;;WD)"),
+                      ERROR_SUCCESS);
+        }
         Outcome o = Integrate();
-        EXPECT_EQ(o.code, c.error_after ? QOR_WORDPRO_NOT_ENTERED : QOR_OK);
+        if (c.error == kListDenied) {
+            ASSERT_EQ(qor::SetKeyDacl(HKEY_CURRENT_USER, kAutoApplication, "D:(A;;KA;;;WD)"),
+                      ERROR_SUCCESS);
+        }
+        const char *error = c.error == kNone ? "" : c.error == kListDenied ? " Err=10-5," : " Err=10-EA,";
+        EXPECT_EQ(o.code, c.error == kNone ? QOR_OK : QOR_WORDPRO_NOT_ENTERED);
         const std::string entry = c.stands ? " IconDir=" + icons : "";
-        EXPECT_EQ(o.report, "Ver=0009" + entry + (c.error_after ? " Err=10-EA," : ""));
+        EXPECT_EQ(o.report, "Ver=0009" + entry + error);
     }
+}
+
+// A scripts folder text that is empty or holds a control character names
+// no folder: step 6, nothing copied, into the current folder least of all.
+TEST_F(WordPro, AScriptsFolderTextThatNamesNoFolderStopsAt6) {
+    InstallWordPro();
+    const std::string current = temp_.MakeFolder("current");
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"CR LF", scripts_ + "\\\r\n"},
+        {"a tab", scripts_ + "\\\t"},
+    };
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR", c.text),
+                  ERROR_SUCCESS);
+        SetCurrentDirectoryA(current.c_str());
+        Outcome o = Integrate();
+        SetCurrentDirectoryA(before);
+        EXPECT_EQ(o.code, QOR_WORDPRO_NO_SCRIPTS_FOLDER);
+        EXPECT_EQ(o.report, "Ver=0009 Err=6-0,");
+        EXPECT_FALSE(qor::FileExists(current + "\\" + kScript)) << "copied into the current folder";
+        EXPECT_FALSE(ScriptCopied());
+        EXPECT_FALSE(ListExists());
+    }
+}
+
+// Registrations of different applications at once, from threads of one
+// process and from two other processes: every entry ends in the list, each
+// once, under names of its own.
+TEST_F(WordPro, ConcurrentRegistrationsAllEndInTheList) {
+    InstallWordPro();
+    const int kThreads = 8, kRounds = 5, kPerProcess = 12;
+    auto script = [](const std::string &app) { return app + ".LSS"; };
+    auto expect_each_once = [&](const std::vector<std::string> &apps) {
+        std::map<std::string, int> seen;
+        std::map<std::string, Value> list = List();
+        for (const auto &value : list) seen[value.second.data]++;
+        EXPECT_EQ(list.size(), apps.size());
+        for (const std::string &app : apps)
+            EXPECT_EQ(seen[source_ + "\\" + app + '\0'], 1) << app;
+    };
+    for (int round = 0; round < kRounds; round++) {
+        SCOPED_TRACE(round);
+        RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
+        std::vector<std::string> apps;
+        for (int t = 0; t < kThreads; t++) {
+            apps.push_back("T" + std::to_string(t) + ".SMA");
+            temp_.WriteFile("source\\" + script(apps.back()), "script");
+        }
+        HANDLE start = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::vector<LONG> codes(kThreads, -1);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; t++)
+            threads.emplace_back([&, t] {
+                WaitForSingleObject(start, INFINITE);
+                BSTR result = nullptr;
+                codes[t] = integrate_(Fixture("ver_wordpro9.exe").c_str(), source_.c_str(),
+                                      apps[t].c_str(), script(apps[t]).c_str(), &result);
+                SysFreeString(result);
+            });
+        SetEvent(start);
+        for (std::thread &t : threads) t.join();
+        CloseHandle(start);
+        for (int t = 0; t < kThreads; t++) EXPECT_EQ(codes[t], 0) << t;
+        expect_each_once(apps);
+    }
+
+    // Two processes of their own, each registering its applications one
+    // after the other, while this one's threads do the same.
+    RegDeleteTreeA(HKEY_CURRENT_USER, kAutoApplication);
+    const std::string event = "QorKmu01Test.Start." + std::to_string(GetCurrentProcessId());
+    HANDLE start = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+    std::vector<std::string> apps;
+    std::vector<PROCESS_INFORMATION> processes;
+    for (const char *prefix : {"P", "Q"}) {
+        std::string command = "\"" + qor::BesideProgram("word_pro_register.exe") + "\" " + event +
+                              " \"" + Fixture("ver_wordpro9.exe") + "\" \"" + source_ + "\"";
+        for (int i = 0; i < kPerProcess; i++) {
+            apps.push_back(prefix + std::to_string(i) + ".SMA");
+            temp_.WriteFile("source\\" + script(apps.back()), "script");
+            command += " " + apps.back();
+        }
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process))
+            << command;
+        processes.push_back(process);
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; t++) {
+        apps.push_back("R" + std::to_string(t) + ".SMA");
+        temp_.WriteFile("source\\" + script(apps.back()), "script");
+    }
+    std::vector<LONG> codes(2, -1);
+    for (int t = 0; t < 2; t++)
+        threads.emplace_back([&, t] {
+            const std::string &app = apps[2 * kPerProcess + t];
+            WaitForSingleObject(start, INFINITE);
+            for (int i = 0; i < 3; i++) {  // again: found, not entered twice
+                BSTR result = nullptr;
+                codes[t] = integrate_(Fixture("ver_wordpro9.exe").c_str(), source_.c_str(),
+                                      app.c_str(), script(app).c_str(), &result);
+                SysFreeString(result);
+            }
+        });
+    SetEvent(start);
+    for (std::thread &t : threads) t.join();
+    for (PROCESS_INFORMATION &process : processes) {
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+        DWORD failures = 1;
+        GetExitCodeProcess(process.hProcess, &failures);
+        EXPECT_EQ(failures, 0u) << "registrations of the other process that failed";
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(start);
+    for (LONG code : codes) EXPECT_EQ(code, 0);
+    expect_each_once(apps);
+}
+
+// While another registration holds the list past the wait, the call gives
+// up at step 10 with WAIT_TIMEOUT and writes nothing.
+TEST_F(WordPro, AListHeldPastTheWaitStopsAt10WithWaitTimeout) {
+    InstallWordPro();
+    HANDLE held = CreateMutexA(nullptr, TRUE, "Local\\QorKmu01.WordPro.AutoApplication");
+    ASSERT_NE(held, nullptr);
+    Outcome o;
+    std::thread other([&] { o = Integrate(); });  // a thread that does not own it
+    other.join();
+    ReleaseMutex(held);
+    CloseHandle(held);
+    EXPECT_EQ(o.code, QOR_WORDPRO_NOT_ENTERED);
+    EXPECT_EQ(o.report, "Ver=0009" + kIconEntry + " Err=10-102,");
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(Integrate().code, 0) << "once it is free";
 }
 
 TEST_F(WordPro, AnEmptyProgramPathDoesNothing) {

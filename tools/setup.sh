@@ -14,4 +14,12 @@ apt-get install -y -q --no-install-recommends \
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
     wine wine32:i386 wine64 xvfb xauth \
     googletest \
-    clang libclang-rt-14-dev lld llvm
+    clang libclang-rt-14-dev lld llvm \
+    locales
+
+# Wine takes the ANSI code page from the locale it runs in: the tests of
+# code page 932 (two-byte characters) run under ja_JP.UTF-8, which must be
+# generated for file names beyond ASCII to work there.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+    localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
+fi

@@ -3,7 +3,10 @@
 # runs every test under Wine in three configurations: the 32-bit DLL on
 # 32-bit Windows, the 32-bit DLL on 64-bit Windows (WOW64), the 64-bit DLL
 # on 64-bit Windows. Each runs in a fresh prefix of its own; a failing one
-# does not stop the others, and the command fails if any did.
+# does not stop the others, and the command fails if any did. Each also runs
+# the tests of two-byte characters (label code_page_932) once more, under
+# code page 932: Wine takes it from the locale ja_JP.UTF-8, in a prefix of
+# their own.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 started=$(date +%s)
@@ -23,6 +26,9 @@ for configuration in "build win32" "build win64" "build-x64 win64"; do
     rc=0
     QOR_WINEARCH=$2 sh "$top/tools/wine-session.sh" "$top/$1" \
         ctest --test-dir "$top/$1" --output-on-failure --timeout 300 -j "$(nproc)" || rc=$?
+    mkdir -p "$top/$1/cp932"
+    QOR_WINE_LOCALE=ja_JP.UTF-8 QOR_WINEARCH=$2 sh "$top/tools/wine-session.sh" "$top/$1/cp932" \
+        ctest --test-dir "$top/$1" --output-on-failure --timeout 300 -L code_page_932 || rc=$?
     [ "$rc" -eq 0 ] && outcome=passed || { outcome="FAILED ($rc)"; status=1; }
     summary="$summary
    $name: $outcome in $(($(date +%s) - begun)) s"

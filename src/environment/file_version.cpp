@@ -1,12 +1,11 @@
 // The major version number of a program file, from its version resource.
 #include "QorKmu01.h"
 
-#include <stdlib.h>
-
 #include "environment/version_library.h"
 #include "frame/bounded_text.h"
 #include "frame/capacities.h"
 #include "frame/resources.h"
+#include "frame/text_compare.h"
 
 namespace qor {
 namespace {
@@ -53,8 +52,9 @@ LONG ReadMajorVersion(const VersionLibrary &version, const void *block)
     const char *text = QueryVersionText(version, block, translation);
     if (text == nullptr)
         text = QueryVersionText(version, block, kFixedTranslation);
-    // The leading number only: "9.0.2720" is 9, "V9" is 0.
-    return text != nullptr ? atol(text) : 0;
+    // The leading number only: "9.0.2720" is 9, "V9" is 0. One past the
+    // range saturates: it must not wrap to a version that is installed.
+    return text != nullptr ? LeadingNumber(text) : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "QorKmu01.h"
 #include "frame/ansi_path.h"
 #include "frame/bounded_text.h"
+#include "frame/path_text.h"
 #include "frame/resources.h"
 #include "frame/result_string.h"
 
@@ -37,7 +38,7 @@ void ComposeProbePath(char (&probe)[kTextCapacity], const char *folder, const ch
                       int attempt)
 {
     CopyBounded(probe, folder, TextLength(folder));
-    if (probe[0] == '\0' || probe[TextLength(probe) - 1] != '\\')
+    if (!EndsInBackslash(probe))
         AppendBounded(probe, "\\");
     AppendBounded(probe, kProbeStem);
     AppendBase32(probe, GetCurrentProcessId(), kIdDigits);

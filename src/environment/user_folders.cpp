@@ -74,13 +74,17 @@ LONG __stdcall QorGetUserDataPath(BSTR *result)
 
 LONG __stdcall QorGetUserDataPathA(LPSTR buffer, LONG capacity)
 {
-    // A buffer that may not hold every path is left exactly as it was; 0
-    // still means success here, as callers have always read it.
-    if (capacity < kTextCapacity)
-        return 0;
+    if (buffer == nullptr)
+        return E_POINTER;
+    // A buffer that may not hold every path is refused before the lookup,
+    // but left with a text a caller can look for the terminator of.
+    if (capacity < kTextCapacity) {
+        if (capacity >= 1)
+            buffer[0] = '\0';
+        return QOR_E_PATH_TOO_LONG;
+    }
     char path[kTextCapacity];
     const LONG code = GetUserAppDataPath(nullptr, path);
-    if (buffer != nullptr)
-        CopyBounded(TextBuffer::FromCaller(buffer, size_t(capacity)), path, TextLength(path));
+    CopyBounded(TextBuffer::FromCaller(buffer, size_t(capacity)), path, TextLength(path));
     return code;
 }

@@ -1,6 +1,8 @@
 // The add-in installed into Word's startup folders for Word's version.
 #include "QorKmu01.h"
 
+#include <limits.h>
+
 #include "frame/bounded_text.h"
 #include "frame/result_string.h"
 #include "install/installers.h"
@@ -55,6 +57,17 @@ LONG InstallForOptionsKeys(LONG version, const char *source, const char *name,
     return any_installed ? 0 : code;
 }
 
+// An older Word's version times QOR_WORD_UNSUPPORTED_FACTOR, held at the
+// range's ends: a wrapped product could read as 0, success.
+LONG UnsupportedVersionCode(LONG version)
+{
+    if (version > LONG_MAX / QOR_WORD_UNSUPPORTED_FACTOR)
+        return LONG_MAX;
+    if (version < LONG_MIN / QOR_WORD_UNSUPPORTED_FACTOR)
+        return LONG_MIN;
+    return version * QOR_WORD_UNSUPPORTED_FACTOR;
+}
+
 }  // namespace
 }  // namespace qor
 
@@ -76,14 +89,16 @@ LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fil
 
     const LONG version = QorGetTrueVersion(wordPath);
     FormatBounded(report, "Ver=%04lX", (unsigned long)version);
-    if (version == 7 || version == 8) {
+    if (version == 0) {
+        // No version read: nothing done, which 0 must not claim.
+        code = QOR_WORD_NO_VERSION;
+    } else if (version == 7 || version == 8) {
         code = InstallForOptionsKeys(version, sourceFolder, fileName, report);
     } else if (version >= kFirstOfficeVersion) {
         code = InstallForOfficeVersion(version, sourceFolder, fileName, report);
     } else {
-        // Word 6 and older: the version tells the caller what was met. The
-        // product is taken without overflow for any number read.
-        code = LONG((unsigned long)version * QOR_WORD_UNSUPPORTED_FACTOR);
+        // Word 6 and older: the version tells the caller what was met.
+        code = UnsupportedVersionCode(version);
     }
     SetResultText(result, report);
     return code;

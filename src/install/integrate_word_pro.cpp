@@ -7,6 +7,7 @@
 
 #include "frame/bounded_text.h"
 #include "frame/capacities.h"
+#include "frame/path_text.h"
 #include "frame/registry_text.h"
 #include "frame/resources.h"
 #include "frame/result_string.h"
@@ -20,9 +21,14 @@ namespace {
 constexpr char kApplPrefix[] = "Appl";
 constexpr int kApplPrefixLength = sizeof kApplPrefix - 1;
 constexpr int kIconEntryPrefixLength = 9;  // " IconDir="
-// The longest error entry, " Err=10-FFFFFFFF,": an icon folder entry
-// before an error entry leaves room for it.
-constexpr int kErrorEntryLength = 17;
+
+// Registrations of the user's session take turns with the list: each picks
+// the next free number and writes it, and two that looked at once would
+// pick the same one. A kernel object of the session (Local\), as the
+// user's registry is shared by programs of both bitnesses there; held for
+// a bounded time, since a caller that hangs must not stop the others.
+constexpr char kListMutexName[] = "Local\\QorKmu01.WordPro.AutoApplication";
+constexpr DWORD kListWaitMilliseconds = 5000;
 
 // folder, "\" unless it ends in one (an empty folder gets none: the file
 // then lies in the current folder), then file. True when it passes the
@@ -33,7 +39,7 @@ bool JoinFolderAndFile(char (&path)[kTextCapacity], const char *folder, const ch
 
     path[0] = '\0';
     return AppendBounded(path, folder)
-        || (length > 0 && folder[length - 1] != '\\' && AppendBounded(path, "\\"))
+        || (length > 0 && !EndsInBackslash(folder) && AppendBounded(path, "\\"))
         || AppendBounded(path, file);
 }
 
@@ -58,7 +64,8 @@ LONG CopyScriptAndReadIcons(HKEY installed, const char *source, const char *scri
     char from[kTextCapacity];
     char to[kTextCapacity];
 
-    if (!ReadFolder(installed, "LWPSCRIPTSDIR", to))
+    // An empty text would put the script into the current folder.
+    if (!ReadFolder(installed, "LWPSCRIPTSDIR", to) || !NamesAFolder(to))
         return QOR_WORDPRO_NO_SCRIPTS_FOLDER;
     // The scripts folder is used as read: the name is joined straight to it.
     if (JoinFolderAndFile(from, source, script) || AppendBounded(to, script)
@@ -69,9 +76,28 @@ LONG CopyScriptAndReadIcons(HKEY installed, const char *source, const char *scri
     return 0;
 }
 
+// The first "Appl" + number from first on that no value of the list holds,
+// whatever its type, into name: a value is never written over. Returns 0,
+// ERROR_INVALID_DATA when no number is left, or the registry's error code.
+LONG FindFreeName(HKEY list, long first, char (&name)[kValueNameCapacity])
+{
+    for (long number = first;; number++) {
+        if (FormatBounded(name, "%s%ld", kApplPrefix, number))
+            return ERROR_INVALID_DATA;
+        const LONG code = RegQueryValueExA(list, name, nullptr, nullptr, nullptr, nullptr);
+        if (code == ERROR_FILE_NOT_FOUND)
+            return 0;
+        if (code != ERROR_SUCCESS && code != ERROR_MORE_DATA)
+            return code;
+        if (number == LONG_MAX)
+            return ERROR_INVALID_DATA;  // no number above it to take
+    }
+}
+
 // Enters path in the list unless a REG_SZ value holds it already (letter
-// case aside), as "Appl" + one above the greatest number of an Appl value.
-// Returns 0 or the error code of the enumeration or the write.
+// case aside), as "Appl" + one above the greatest number of an Appl value
+// (or the first free number above it). Returns 0 or the error code of the
+// enumeration or the write.
 LONG EnterApplication(HKEY list, const char *path)
 {
     char name[kValueNameCapacity];
@@ -98,10 +124,30 @@ LONG EnterApplication(HKEY list, const char *path)
     }
     if (highest == LONG_MAX)
         return ERROR_INVALID_DATA;  // no number above it to take
-    if (FormatBounded(name, "%s%ld", kApplPrefix, highest + 1))
-        return ERROR_INVALID_DATA;
+    const LONG code = FindFreeName(list, highest + 1, name);
+    if (code != ERROR_SUCCESS)
+        return code;
     return RegSetValueExA(list, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(path),
                           DWORD(TextLength(path)) + 1);
+}
+
+// EnterApplication while this session's other registrations wait. Returns
+// 0, WAIT_TIMEOUT when another held the list past the wait, or an error
+// code.
+LONG EnterApplicationInTurn(HKEY list, const char *path)
+{
+    KernelHandle mutex(CreateMutexA(nullptr, FALSE, kListMutexName));
+    if (!mutex.held())
+        return LONG(GetLastError());
+    const DWORD waited = WaitForSingleObject(mutex.get(), kListWaitMilliseconds);
+    // An abandoned mutex is held all the same: its holder ended, and each
+    // value it wrote was written whole.
+    if (waited == WAIT_TIMEOUT)
+        return WAIT_TIMEOUT;
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
+        return LONG(GetLastError());
+    const MutexHold hold(mutex.get());
+    return EnterApplication(list, path);
 }
 
 // Steps 2 to 10, each key closed as soon as it is done with. Returns 0 or
@@ -138,7 +184,7 @@ LONG RunSteps(const char *source, const char *application, const char *script,
     RegistryKey list(opened);
     char path[kTextCapacity];
     status = JoinFolderAndFile(path, source, application) ? LONG(ERROR_FILENAME_EXCED_RANGE)
-                                                          : EnterApplication(list.get(), path);
+                                                          : EnterApplicationInTurn(list.get(), path);
     return status != ERROR_SUCCESS ? QOR_WORDPRO_NOT_ENTERED : 0;
 }
 
@@ -148,17 +194,18 @@ void ReportOutcome(InstallReport &report, LONG step, LONG status,
                    const char (&icons)[kTextCapacity])
 {
     const bool icons_read = step == 0 || step > QOR_WORDPRO_NO_ICON_FOLDER;
+    char error[kTextCapacity];
 
-    // On success the icon entry stands whenever it fits; before an error
-    // entry, only where it leaves room for the longest one.
-    if (icons_read
-        && (step == 0
-            || TextLength(report) + kIconEntryPrefixLength + TextLength(icons)
-                       + kErrorEntryLength
-                   < kTextCapacity))
-        AppendReportEntry(report, " IconDir=%s", icons);
+    error[0] = '\0';
     if (step != 0)
-        AppendReportEntry(report, " Err=%ld-%lX,", (long)step, (unsigned long)status);
+        FormatBounded(error, " Err=%ld-%lX,", (long)step, (unsigned long)status);
+    // The icon entry stands whenever it fits beside the error entry that
+    // follows it; the error entry is never left out for it.
+    if (icons_read
+        && TextLength(report) + kIconEntryPrefixLength + TextLength(icons) + TextLength(error)
+               < kTextCapacity)
+        AppendReportEntry(report, " IconDir=%s", icons);
+    AppendReportEntry(report, "%s", error);
 }
 
 }  // namespace

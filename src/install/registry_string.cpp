@@ -2,6 +2,7 @@
 
 #include "frame/ansi_path.h"
 #include "frame/capacities.h"
+#include "frame/path_text.h"
 #include "frame/registry_text.h"
 #include "frame/resources.h"
 
@@ -24,6 +25,10 @@ LONG ReadOpenKey(HKEY hive, REGSAM view, const char *key, const char *name, Text
         code = ERROR_DATATYPE_MISMATCH;
     if (code == ERROR_SUCCESS)
         code = TerminateRegistryText(buffer, size);
+    // An empty text would name the current drive's root or the current
+    // folder; a line break would forge a second line of KM40.INI.
+    if (code == ERROR_SUCCESS && path && !NamesAFolder(buffer.data()))
+        code = ERROR_BAD_PATHNAME;
     if (code == ERROR_SUCCESS && path)
         code = SpellRegistryPath(owned.get(), name, buffer);
     if (code != ERROR_SUCCESS)
@@ -45,22 +50,49 @@ LONG ReadRegistryPath(HKEY hive, REGSAM view, const char *key, const char *name,
     return ReadOpenKey(hive, view, key, name, buffer, true);
 }
 
-LONG SpellRegistryPath(HKEY key, const char *name, TextBuffer buffer)
+namespace {
+
+// The value name of key read again in UTF-16 into wide (kTextCapacity + 1
+// characters: as many as the ANSI text's bytes), terminated; false when it
+// cannot be read so.
+bool ReadWideValue(HKEY key, const char *name, wchar_t (&wide)[kTextCapacity + 1])
 {
     wchar_t wide_name[kValueNameCapacity];
-    wchar_t wide[kTextCapacity + 1];  // as many characters as the ANSI text's bytes
     DWORD type = REG_NONE, size = kTextCapacity * sizeof(wchar_t);
 
-    // The names are the library's own ASCII ones; a value that cannot be
-    // read again as it was is kept as read.
+    // The names are the library's own ASCII ones.
     if (MultiByteToWideChar(CP_ACP, 0, name, -1, wide_name, kValueNameCapacity) == 0
         || RegQueryValueExW(key, wide_name, nullptr, &type, reinterpret_cast<BYTE *>(wide),
-                            &size) != ERROR_SUCCESS)
-        return 0;
+                            &size) != ERROR_SUCCESS) {
+        wide[0] = L'\0';
+        return false;
+    }
     wide[size / sizeof(wchar_t)] = L'\0';
-    if (SpelledInAnsi(wide))
+    return true;
+}
+
+}  // namespace
+
+LONG SpellRegistryPath(HKEY key, const char *name, TextBuffer buffer)
+{
+    wchar_t wide[kTextCapacity + 1];
+
+    // A value that cannot be read again as it was is kept as read.
+    if (!ReadWideValue(key, name, wide) || SpelledInAnsi(wide))
         return 0;
     return AnsiPathFromWide(wide, buffer);
+}
+
+LONG ReadRegistryWide(HKEY hive, REGSAM view, const char *key, const char *name,
+                      wchar_t (&wide)[kTextCapacity + 1])
+{
+    wide[0] = L'\0';
+    HKEY opened;
+    const LONG code = RegOpenKeyExA(hive, key, 0, KEY_ALL_ACCESS | view, &opened);
+    if (code != ERROR_SUCCESS)
+        return code;
+    RegistryKey owned(opened);
+    return ReadWideValue(owned.get(), name, wide) ? 0 : LONG(ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "frame/capacities.h"
 #include "frame/text_buffer.h"
 
 namespace qor {
@@ -21,7 +22,8 @@ LONG ReadRegistryString(HKEY hive, REGSAM view, const char *key, const char *nam
 
 // The same for a value that names a folder or file: where the ANSI code
 // page cannot spell the value as stored, buffer receives its short name
-// instead; ERROR_NO_UNICODE_TRANSLATION when it has none.
+// instead; ERROR_NO_UNICODE_TRANSLATION when it has none. A text that is
+// empty or holds a control character names no folder: ERROR_BAD_PATHNAME.
 LONG ReadRegistryPath(HKEY hive, REGSAM view, const char *key, const char *name,
                       TextBuffer buffer);
 
@@ -31,6 +33,13 @@ LONG ReadRegistryPath(HKEY hive, REGSAM view, const char *key, const char *name,
 // code page spells is left exactly as read. Returns 0, or
 // ERROR_NO_UNICODE_TRANSLATION (buffer empty) when there is no short name.
 LONG SpellRegistryPath(HKEY key, const char *name, TextBuffer buffer);
+
+// A text value of hive\key read in UTF-16 into wide, terminated within it
+// (at most kTextCapacity characters). Returns 0, the open's error code, or
+// ERROR_FILE_NOT_FOUND when the value cannot be read so; wide then holds an
+// empty text.
+LONG ReadRegistryWide(HKEY hive, REGSAM view, const char *key, const char *name,
+                      wchar_t (&wide)[kTextCapacity + 1]);
 
 }  // namespace qor
 

@@ -81,7 +81,10 @@ LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
 }
 
 LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny, REGSAM view) {
-    const char *sddl = deny ? "D:(D;;0x0002;;;WD)(A;;KA;;;WD)" : "D:(A;;KA;;;WD)";
+    return SetKeyDacl(root, key, deny ? "D:(D;;0x0002;;;WD)(A;;KA;;;WD)" : "D:(A;;KA;;;WD)", view);
+}
+
+LONG SetKeyDacl(HKEY root, const std::string &key, const char *sddl, REGSAM view) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor,
                                                               nullptr))
@@ -125,6 +128,10 @@ void WarmHandleCaches(const std::string &scratch_folder) {
     char value[16];
     GetPrivateProfileStringA("warm", "key", "", value, sizeof value, ini.c_str());
     DeleteFileA(ini.c_str());
+    // The first named kernel object of a process opens the session's
+    // object directory, which the system keeps open from then on.
+    HANDLE named = CreateMutexA(nullptr, FALSE, "Local\\QorKmu01Test.Warm");
+    if (named != nullptr) CloseHandle(named);
 }
 
 }  // namespace qor

@@ -58,6 +58,8 @@ LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
 // asking for all access fail with 5 while reads succeed), or, with deny
 // false, one that allows everything. Wine keeps it until its server stops.
 LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny, REGSAM view = 0);
+// Sets the DACL that sddl states ("D:(D;;0x0004;;;WD)(A;;KA;;;WD)") on key.
+LONG SetKeyDacl(HKEY root, const std::string &key, const char *sddl, REGSAM view = 0);
 
 // The process's open handles (registry keys among them).
 DWORD HandleCount();

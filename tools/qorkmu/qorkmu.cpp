@@ -165,7 +165,11 @@ int UserDataPathACommand(const Args &a) {
     if (!ok) return kUsage;
     return RunIntoBuffer(
         capacity, [](char *b, LONG c, const Args &) { return QorGetUserDataPathA(b, c); }, a,
-        "QorGetUserDataPathA", {{0, "done (a capacity under 256 leaves the buffer untouched)"}},
+        "QorGetUserDataPathA",
+        {{0, "found"},
+         {QOR_E_PATH_TOO_LONG,
+          "a capacity under 256, or a folder path past 254 characters: the buffer holds an "
+          "empty text"}},
         true);
 }
 
@@ -209,7 +213,7 @@ int IntegrateWordCommand(const Args &a) {
     std::string report = Bytes(result);
     LONG version = 0;
     // Word 7, 97 and 2000 on install; any other version installs nothing and
-    // comes back as the version times 1000, which is 0 for none.
+    // comes back as the version times 1000, or QOR_WORD_NO_VERSION for none.
     if (ReportedVersion(report, &version) && version != 7 && version != 8 && version < 9) {
         std::string what = version == 0 ? "nothing installed: no version could be read"
                                          : "unsupported version " + std::to_string(version) +
@@ -296,7 +300,7 @@ const Command kCommands[] = {
     {"user-data-path-a", "[CAPACITY]", 0, 1,
      "the same into a caller buffer of CAPACITY bytes (at most 65536), default 260 "
      "(QorGetUserDataPathA)",
-     "as user-data-path; under 256 returns 0 and writes nothing", UserDataPathACommand},
+     "as user-data-path; under 256 returns 0x8007007A and an empty text", UserDataPathACommand},
     {"language", "", 0, 0, "language abbreviation of the Windows settings (QorGetWindowsLanguage)",
      "0 found; else the registry's error code", LanguageCommand},
     {"integrate-word-pro", "PROGRAM SOURCE-FOLDER APPLICATION-FILE SCRIPT-FILE", 4, 4,
@@ -305,7 +309,8 @@ const Command kCommands[] = {
      IntegrateWordProCommand},
     {"integrate-word", "PROGRAM SOURCE-FOLDER FILE", 3, 3,
      "install the add-in into Word's startup folders (QorIntegrateWord)",
-     "0 installed; 2 empty program path; a Win32 error code; version x 1000 for older Words",
+     "0 installed; 2 empty program path; a Win32 error code; -1 no version read; version x "
+     "1000 for older Words",
      IntegrateWordCommand},
     {"locate-word-pro", "", 0, 0, "the program that opens .lwp files (QorLocateLotusWordPro)",
      "0 asked (empty: none associated); 2 no probe file in the temp folder",

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/path_text.h"
 #include "qorkmu.h"
 
 namespace qorkmu {
@@ -21,9 +22,8 @@ std::vector<Record> ReadRecords(const std::string &ini, const char *file) {
         const char kAbsent[] = "\x01";
         GetPrivateProfileStringA(kSection, key, kAbsent, folder, sizeof folder, ini.c_str());
         if (std::strcmp(folder, kAbsent) == 0) continue;
-        size_t length = std::strlen(folder);
         std::string path = std::string(folder) +
-                           (length > 0 && folder[length - 1] == '\\' ? "" : "\\") + file;
+                           (qor::EndsInBackslash(folder) ? "" : "\\") + file;
         records.push_back({key, folder, path});
     }
     return records;
