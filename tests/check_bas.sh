@@ -12,10 +12,13 @@
 #   ByVal As Long for a number or capacity (LONG), ByRef As String for the
 #   result slot (BSTR *); every function is As Long;
 # - the file has CRLF line ends, as the Visual Basic editor expects.
-# Usage: check_bas.sh QorKmu01.bas QorKmu01.def QorKmu01.h
+# With CALLER, a Visual Basic caller (such as the documentation's example)
+# is held to the declarations: each export it calls is declared, and each
+# call passes as many arguments as the declaration takes.
+# Usage: check_bas.sh QorKmu01.bas QorKmu01.def QorKmu01.h [CALLER]
 set -eu
-[ $# -eq 3 ] || { echo "usage: $0 BAS DEF HEADER" >&2; exit 2; }
-awk -v bas="$1" -v def="$2" -v hdr="$3" '
+[ $# -eq 3 ] || [ $# -eq 4 ] || { echo "usage: $0 BAS DEF HEADER [CALLER]" >&2; exit 2; }
+awk -v bas="$1" -v def="$2" -v hdr="$3" -v caller="${4:-}" '
 function fail(message) { print "FAILED: QorKmu01.bas: " message; failures++ }
 function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
 # "LPCSTR classPath" and the like as the declaration must pass it.
@@ -38,6 +41,7 @@ function check(d, form,    name, parameters, n, p, i, w, kinds, result) {
     if (trim(result) != "As Long") fail(name ": returns \"" trim(result) "\", not As Long")
     parameters = d; sub(/^[^(]*\(/, "", parameters); sub(/\)[^)]*$/, "", parameters)
     n = split(parameters, p, ",")
+    parameter_count[name] = n
     kinds = ""
     for (i = 1; i <= n; i++) {
         split(trim(p[i]), w, /[ \t]+/)
@@ -93,5 +97,27 @@ BEGIN {
     for (name in declared_name)
         if (!(name in bytes)) fail(name ": declared but not exported")
     if (lines == 0 || crlf != lines) fail(crlf " of " lines " lines end in CRLF")
+    if (caller != "") {
+        calls = 0
+        while ((getline line < caller) > 0)
+            while (match(line, /Qor[A-Za-z]+\(/)) {
+                name = substr(line, RSTART, RLENGTH - 1)
+                # The arguments: commas outside quotes and inner parentheses.
+                depth = 1; n = 1; quoted = 0
+                for (i = RSTART + RLENGTH; i <= length(line) && depth > 0; i++) {
+                    c = substr(line, i, 1)
+                    if (c == "\"") quoted = !quoted
+                    else if (!quoted && c == "(") depth++
+                    else if (!quoted && c == ")") depth--
+                    else if (!quoted && c == "," && depth == 1) n++
+                }
+                calls++
+                if (!(name in parameter_count)) fail("the caller calls " name ", which is not declared")
+                else if (n != parameter_count[name])
+                    fail("the caller passes " n " arguments to " name ", declared with " parameter_count[name])
+                line = substr(line, i)
+            }
+        if (calls == 0) fail("the caller calls no export")
+    }
     exit failures > 0
 }'

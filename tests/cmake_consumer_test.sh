@@ -1,7 +1,8 @@
 #!/bin/sh
 # A caller's CMake project takes QorKmu01 each way a user does: the
 # installed package (find_package), a subproject (add_subdirectory,
-# FetchContent). Each is configured afresh, built with mingw, and run under
+# FetchContent), and the package as docs/callers.md shows it. Each is
+# configured afresh, built with mingw, and run under
 # Wine with the DLL copied beside it from QorKmu01::QorKmu01's location.
 # The package serves the architecture of the caller's toolchain: a kit of
 # this build's architecture turns a project of the other away; the same kit
@@ -52,6 +53,29 @@ cmake --install "$build" --prefix "$work/kit" >/dev/null
 for way in package subdirectory fetch; do
     consume "$way" "$arch" "$way" "$work/kit" && runs "$way"
 done
+
+# The lines that docs/callers.md gives for the package, as they stand, with
+# its C example as app.c: a project of their own.
+mkdir -p "$work/documented-src"
+printf 'cmake_minimum_required(VERSION 3.21)\nproject(App LANGUAGES C)\n' \
+    > "$work/documented-src/CMakeLists.txt"
+fenced() {  # fenced NAME: the fenced block behind "<!-- example: NAME -->"
+    awk -v mark="<!-- example: $1 -->" '
+        $0 == mark { armed = 1; next }
+        armed && /^```/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$source/docs/callers.md"
+}
+fenced cmake >> "$work/documented-src/CMakeLists.txt"
+fenced c > "$work/documented-src/app.c"
+if cmake -S "$work/documented-src" -B "$work/documented" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$arch")" \
+       -DCMAKE_PREFIX_PATH="$work/kit" >"$work/documented.log" 2>&1 &&
+   cmake --build "$work/documented" >>"$work/documented.log" 2>&1; then
+    ran=$(cd "$work/documented" && wine app.exe 2>/dev/null | tr -d '\r')
+    [ "$ran" = "QorKmu01 1, 0, 2, 1" ] || fail "the documented project printed: $ran"
+else
+    fail "the documented CMake lines do not build:"
+    tail -n 20 "$work/documented.log"
+fi
 
 # A kit of one architecture: a project of the other is turned away.
 if cmake -S "$source/tests/consumer" -B "$work/turned-away" \

@@ -3,19 +3,21 @@
 # release archive: the files, both import libraries and the Visual Basic
 # declarations against the module definition and the header; callers built
 # against the kit with each toolchain at hand and run under Wine: C (mingw,
-# with the shipped and with a self-made import library), the README's C,
-# C++ and Microsoft-ABI examples (clang for the architecture's MSVC target,
-# lld-link, with /safeseh on x86).
+# with the shipped and with a self-made import library), and every example
+# and build line of docs/callers.md as it stands: C and C++ (mingw), the
+# Microsoft ABI (clang for the architecture's MSVC target, lld-link, with
+# /safeseh on x86), C# (mono's mcs), Visual Basic (held to QorKmu01.bas),
+# the import libraries made from the shipped definition.
 # Usage: install_layout_test.sh BUILD-DIR SOURCE-DIR x86|x64
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 arch=$3
 case $arch in
-    x86) gnu=i686-w64-mingw32 machine=i386 msvc=i686-pc-windows-msvc safeseh=/safeseh
+    x86) gnu=i686-w64-mingw32 machine=i386
          # stdcall names as callers reference them: _Name@N, __imp__Name@N
          decorate() { echo "_$1"; } ;;
-    x64) gnu=x86_64-w64-mingw32 machine=i386:x86-64 msvc=x86_64-pc-windows-msvc safeseh=
+    x64) gnu=x86_64-w64-mingw32 machine=i386:x86-64
          # one calling convention, no decoration
          decorate() { echo "$1" | sed 's/@[0-9]*$//'; } ;;
     *) echo "usage: $0 BUILD-DIR SOURCE-DIR x86|x64" >&2; exit 2 ;;
@@ -27,6 +29,10 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$work/kit" >/dev/null
 layout="README.md
+docs/callers.md
+docs/exports.md
+docs/maintainers.md
+docs/support.md
 include/QorKmu01.bas
 include/QorKmu01.h
 lib/cmake/QorKmu01/QorKmu01Config.cmake
@@ -107,47 +113,59 @@ $gnu-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
 made=$(cd "$bin" && wine caller-made.exe 2>/dev/null | tr -d '\r')
 [ "$made" = "$ran" ] || fail "caller with a made import library printed: $made"
 
-# The README's examples, each built as it stands.
-example() {  # example NAME FILE: the fenced block behind "<!-- example: NAME -->"
-    awk -v name="$1" '
-        $0 == "<!-- example: " name " -->" { armed = 1; next }
+# The examples and build lines of docs/callers.md, each as it stands, run
+# in a copy of the kit: a build line's block stands behind
+# "<!-- build: NAME -->", an example's behind "<!-- example: NAME -->".
+docs=$source/docs/callers.md
+block() {  # block KIND NAME FILE: the fenced block behind "<!-- KIND: NAME -->"
+    awk -v mark="<!-- $1: $2 -->" '
+        $0 == mark { armed = 1; next }
         armed && /^```/ { if (inside) exit; inside = 1; next }
-        inside { print }' "$source/README.md" > "$2"
-    [ -s "$2" ] || fail "the README has no $1 example"
+        inside { print }' "$docs" > "$3"
+    [ -s "$3" ] || fail "docs/callers.md has no $1 $2"
 }
-example c "$work/readme.c"
-example cpp "$work/readme.cpp"
-example msvc "$work/readme_msvc.c"
-$gnu-gcc -Wall -Werror -I "$work/kit/include" "$work/readme.c" \
-    -L "$lib" -lQorKmu01 -loleaut32 -o "$bin/readme-c.exe" || fail "the C example does not build"
-ran=$(cd "$bin" && wine readme-c.exe 2>/dev/null | tr -d '\r')
-[ "$ran" = "QorKmu01 1, 0, 2, 1" ] || fail "the C example printed: $ran"
-$gnu-g++-posix -std=c++17 -Wall -Werror -I "$work/kit/include" "$work/readme.cpp" \
-    -L "$lib" -lQorKmu01 -loleaut32 -static -o "$bin/readme-cpp.exe" ||
-    fail "the C++ example does not build"
+built=$work/built
+cp -r "$work/kit" "$built"
+build() {  # build NAME: runs that block of build lines in the copy of the kit
+    block build "$1" "$work/$1.sh"
+    (cd "$built" && sh -e "$work/$1.sh") || fail "the build lines $1 fail"
+}
+ran() {  # ran PROGRAM: what it printed, run beside the DLL
+    cp "$built/$1" "$built/$arch/bin/$1" && (cd "$built/$arch/bin" && wine "$1" 2>/dev/null | tr -d '\r')
+}
 
-# The Microsoft ABI: clang for the architecture's MSVC target, lld-link
-# (on x86 with /safeseh, Visual Studio's default for 32-bit builds), no C
-# runtime; kernel32's import library made by llvm-dlltool as well.
-if [ "$arch" = x86 ]; then
-    printf 'LIBRARY kernel32.dll\nEXPORTS\n    GetStdHandle@4\n    WriteFile@20\n    ExitProcess@4\n'
-else
-    printf 'LIBRARY kernel32.dll\nEXPORTS\n    GetStdHandle\n    WriteFile\n    ExitProcess\n'
-fi > "$work/kernel32.def"
-llvm-dlltool -m $machine -k -d "$work/kernel32.def" -l "$work/kernel32.lib" &&
-clang --target=$msvc -O1 -Wall -Werror -c "$work/readme_msvc.c" -o "$work/readme_msvc.obj" ||
-    fail "the Microsoft-ABI example does not compile"
-llvm-dlltool -m $machine -k -d "$lib/QorKmu01.def" -l "$work/made.lib" ||
-    fail "llvm-dlltool refuses the shipped definition"
-for library in "$lib/QorKmu01.lib" "$work/made.lib"; do
-    lld-link /nologo $safeseh /nodefaultlib /entry:start /subsystem:console \
-        "$work/readme_msvc.obj" "$library" "$work/kernel32.lib" /out:"$bin/readme-msvc.exe" ||
-        { fail "lld-link $safeseh refuses $library"; continue; }
-    ran=$(cd "$bin" && wine readme-msvc.exe 2>/dev/null | tr -d '\r')
-    [ "$ran" = "version 1, bad class path 1" ] || fail "the Microsoft-ABI example with $library printed: $ran"
+build "import-$arch"
+for library in libQorKmu01.a QorKmu01.lib; do
+    [ -s "$built/$library" ] || fail "the import library lines made no $library"
 done
-rm -f "$bin/caller.exe" "$bin/caller-made.exe" "$bin/readme-c.exe" "$bin/readme-cpp.exe" \
-    "$bin/readme-msvc.exe"
+block example c "$built/app.c"
+build "c-$arch"
+[ "$(ran app.exe)" = "QorKmu01 1, 0, 2, 1" ] || fail "the C example printed: $(ran app.exe)"
+block example cpp "$built/app.cpp"
+build "cpp-$arch"
+[ -s "$built/app.exe" ] || fail "the C++ example made no app.exe"
+# The Microsoft ABI: no C runtime, kernel32's import library made by
+# llvm-dlltool; also with an import library made from the shipped definition.
+block example msvc "$built/app.c"
+build "msvc-$arch"
+[ "$(ran app.exe)" = "version 1, bad class path 1" ] || fail "the Microsoft-ABI example printed: $(ran app.exe)"
+sed 's|'"$arch"'/lib/QorKmu01.lib|QorKmu01.lib|' "$work/msvc-$arch.sh" > "$work/msvc-made.sh"
+(cd "$built" && sh -e "$work/msvc-made.sh") || fail "lld-link refuses the import library made from the definition"
+[ "$(ran app.exe)" = "version 1, bad class path 1" ] || fail "the Microsoft-ABI example with the made library printed: $(ran app.exe)"
+# C#: the declarations compile (no .NET runtime runs under Wine here), and
+# each names an export of the module definition.
+block example csharp "$built/QorKmu01.cs"
+build csharp
+[ -s "$built/QorKmu01Interop.dll" ] || fail "mcs made no QorKmu01Interop.dll"
+for name in $(sed -n 's/.* extern int \(Qor[A-Za-z]*\)(.*/\1/p' "$built/QorKmu01.cs"); do
+    grep -q "^ *$name[@ ]" "$source/include/QorKmu01.def" || fail "the C# example declares $name, no export"
+done
+# Visual Basic: the example's calls against the declarations.
+block example vb "$work/caller.vb"
+sh "$source/tests/check_bas.sh" "$work/kit/include/QorKmu01.bas" \
+    "$source/include/QorKmu01.def" "$work/kit/include/QorKmu01.h" "$work/caller.vb" ||
+    fail "the Visual Basic example"
+rm -f "$bin/caller.exe" "$bin/caller-made.exe"
 
 # The release archive: the same layout below a folder named for the
 # version alone, where the other architecture's archive unpacks as well.

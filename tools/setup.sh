@@ -15,6 +15,7 @@ apt-get install -y -q --no-install-recommends \
     wine wine32:i386 wine64 xvfb xauth \
     googletest \
     clang libclang-rt-14-dev lld llvm \
+    mono-mcs \
     locales
 
 # Wine takes the ANSI code page from the locale it runs in: the tests of
