@@ -577,6 +577,15 @@ void IntegrateWordCase(const Exports &x, const qor::TempFolder &temp) {
                                  &size);
                 RegCloseKey(key);
             }
+            // The name again in UTF-16, to see whether the code page spelled it.
+            if (RegOpenKeyExA(HKEY_CURRENT_USER, kGeneral, 0, KEY_ALL_ACCESS, &key) ==
+                ERROR_SUCCESS) {
+                wchar_t wide[257];
+                DWORD type = REG_NONE, size = 256 * sizeof(wchar_t);
+                RegQueryValueExW(key, L"Startup", nullptr, &type, reinterpret_cast<BYTE *>(wide),
+                                 &size);
+                RegCloseKey(key);
+            }
             LONG copied = CopyFileA(from.c_str(), to.c_str(), FALSE) ? 0 : LONG(GetLastError());
             WritePrivateProfileStringA("Microsoft Word", "WllDest", startup.c_str(),
                                        settings.c_str());
@@ -645,18 +654,29 @@ void IntegrateWordProCases(const Exports &x, const qor::TempFolder &temp) {
         LONG status = RegOpenKeyA(word_pro, "97.0", &release);
         RegCloseKey(word_pro);
         if (status != ERROR_SUCCESS) return 3L;
-        if (RegOpenKeyA(release, "lwpuser.ini\\InstalledPaths", &installed) == ERROR_SUCCESS) {
+        // Each folder is read as ANSI text, then again in UTF-16 to see
+        // whether the code page spelled it.
+        auto read_folder = [&](const char *value, const wchar_t *wide_value) {
             DWORD type = REG_NONE, size = sizeof data;
-            RegQueryValueExA(installed, "LWPSCRIPTSDIR", nullptr, &type,
-                             reinterpret_cast<BYTE *>(data), &size);
+            RegQueryValueExA(installed, value, nullptr, &type, reinterpret_cast<BYTE *>(data),
+                             &size);
+            wchar_t wide[257];
+            size = 256 * sizeof(wchar_t);
+            RegQueryValueExW(installed, wide_value, nullptr, &type,
+                             reinterpret_cast<BYTE *>(wide), &size);
+        };
+        if (RegOpenKeyA(release, "lwpuser.ini\\InstalledPaths", &installed) == ERROR_SUCCESS) {
+            read_folder("LWPSCRIPTSDIR", L"LWPSCRIPTSDIR");
             CopyFileA(from.c_str(), to.c_str(), FALSE);
-            type = REG_NONE;
-            size = sizeof data;
-            RegQueryValueExA(installed, "LWPICONDIR", nullptr, &type,
-                             reinterpret_cast<BYTE *>(data), &size);
+            read_folder("LWPICONDIR", L"LWPICONDIR");
             RegCloseKey(installed);
         }
         if (RegCreateKeyA(release, "lwpuser.ini\\AutoApplication", &list) == ERROR_SUCCESS) {
+            // The list is looked at in turn with the session's other
+            // registrations, under the library's named mutex.
+            HANDLE turn =
+                CreateMutexA(nullptr, FALSE, "Local\\QorKmu01.WordPro.AutoApplication");
+            WaitForSingleObject(turn, 5000);
             for (DWORD index = 0;; index++) {
                 DWORD name_size = sizeof name, data_size = sizeof data, type = REG_NONE;
                 LONG code = RegEnumValueA(list, index, name, &name_size, nullptr, &type,
@@ -668,6 +688,8 @@ void IntegrateWordProCases(const Exports &x, const qor::TempFolder &temp) {
                     break;
                 }
             }
+            ReleaseMutex(turn);
+            CloseHandle(turn);
             RegCloseKey(list);
         }
         RegCloseKey(release);
