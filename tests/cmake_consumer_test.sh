@@ -59,22 +59,18 @@ done
 mkdir -p "$work/documented-src"
 printf 'cmake_minimum_required(VERSION 3.21)\nproject(App LANGUAGES C)\n' \
     > "$work/documented-src/CMakeLists.txt"
-fenced() {  # fenced NAME: the fenced block behind "<!-- example: NAME -->"
-    awk -v mark="<!-- example: $1 -->" '
-        $0 == mark { armed = 1; next }
-        armed && /^```/ { if (inside) exit; inside = 1; next }
-        inside { print }' "$source/docs/callers.md"
-}
-fenced cmake >> "$work/documented-src/CMakeLists.txt"
-fenced c > "$work/documented-src/app.c"
-if cmake -S "$work/documented-src" -B "$work/documented" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$arch")" \
+if sh "$source/tests/doc_block.sh" "$source/docs/callers.md" example cmake \
+       >> "$work/documented-src/CMakeLists.txt" &&
+   sh "$source/tests/doc_block.sh" "$source/docs/callers.md" example c \
+       > "$work/documented-src/app.c" &&
+   cmake -S "$work/documented-src" -B "$work/documented" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$arch")" \
        -DCMAKE_PREFIX_PATH="$work/kit" >"$work/documented.log" 2>&1 &&
    cmake --build "$work/documented" >>"$work/documented.log" 2>&1; then
     ran=$(cd "$work/documented" && wine app.exe 2>/dev/null | tr -d '\r')
     [ "$ran" = "QorKmu01 1, 0, 2, 1" ] || fail "the documented project printed: $ran"
 else
     fail "the documented CMake lines do not build:"
-    tail -n 20 "$work/documented.log"
+    tail -n 20 "$work/documented.log" 2>/dev/null || true
 fi
 
 # A kit of one architecture: a project of the other is turned away.

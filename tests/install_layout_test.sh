@@ -118,11 +118,7 @@ made=$(cd "$bin" && wine caller-made.exe 2>/dev/null | tr -d '\r')
 # "<!-- build: NAME -->", an example's behind "<!-- example: NAME -->".
 docs=$source/docs/callers.md
 block() {  # block KIND NAME FILE: the fenced block behind "<!-- KIND: NAME -->"
-    awk -v mark="<!-- $1: $2 -->" '
-        $0 == mark { armed = 1; next }
-        armed && /^```/ { if (inside) exit; inside = 1; next }
-        inside { print }' "$docs" > "$3"
-    [ -s "$3" ] || fail "docs/callers.md has no $1 $2"
+    sh "$source/tests/doc_block.sh" "$docs" "$1" "$2" > "$3" || fail "docs/callers.md has no $1 $2"
 }
 built=$work/built
 cp -r "$work/kit" "$built"
