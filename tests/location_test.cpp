@@ -13,6 +13,7 @@
 
 #include "support/import_patch.h"
 #include "support/library.h"
+#include "support/links.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
 #include "support/wide_names.h"
@@ -66,48 +67,6 @@ HANDLE WINAPI RecordingCreateFileA(LPCSTR name, DWORD access, DWORD share,
                                    DWORD flags, HANDLE model) {
     g_probe_paths.push_back(name);
     return CreateFileA(name, access, share, security, disposition, flags, model);
-}
-
-// The Unix file system's name of a path of the prefix (ASCII paths only).
-std::string UnixName(const std::string &path) {
-    using UnixNameFn = char *(CDECL *)(LPCWSTR);
-    auto unix_name = reinterpret_cast<UnixNameFn>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (unix_name == nullptr) return "";
-    const std::wstring wide(path.begin(), path.end());
-    char *name = unix_name(wide.c_str());
-    const std::string text = name != nullptr ? name : "";
-    HeapFree(GetProcessHeap(), 0, name);
-    return text;
-}
-
-// Starts a Unix program (Wine runs it as it is) and waits until done()
-// holds: such a process gives no exit status to wait on.
-template <typename Done> bool RunUnix(const char *program, std::string command, Done done) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info;
-    if (!CreateProcessA(program, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
-        return false;
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    for (int i = 0; i < 500 && !done(); i++) Sleep(10);
-    return done();
-}
-
-// Symbolic links at link to the file target. Wine's CreateSymbolicLinkA
-// makes none (and says TRUE), so they are the Unix file system's own, which
-// Win32 opens as the linked file; and rm removes them, since DeleteFileA of
-// one deletes the linked file and leaves the link.
-bool MakeSymbolicLink(const std::string &link, const std::string &target) {
-    return RunUnix("Z:\\bin\\ln",
-                   "ln -s \"" + UnixName(target) + "\" \"" + UnixName(link) + "\"",
-                   [&] { return Exists(link); });
-}
-bool RemoveSymbolicLink(const std::string &link) {
-    return RunUnix("Z:\\bin\\rm", "rm \"" + UnixName(link) + "\"",
-                   [&] { return !Exists(link); });
 }
 
 // Sets TMP and TEMP of this process (Wine reads them there, not from the
@@ -214,7 +173,7 @@ TEST_F(Location, WhatIsAtAProbesNameIsLeftAsItWas) {
             ASSERT_TRUE(CreateHardLinkA(planted.c_str(), victim.c_str(), nullptr));
             break;
         case kSymbolicLink:
-            ASSERT_TRUE(MakeSymbolicLink(planted, victim));
+            ASSERT_TRUE(qor::MakeSymbolicLink(planted, victim));
             break;
         case kFolder:
             ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr));
@@ -239,7 +198,7 @@ TEST_F(Location, WhatIsAtAProbesNameIsLeftAsItWas) {
         } else {
             EXPECT_EQ(qor::ReadFileText(planted), kData) << "the link is still there";
             if (c.kind == kSymbolicLink)
-                EXPECT_TRUE(RemoveSymbolicLink(planted));
+                EXPECT_TRUE(qor::RemoveLink(planted));
             else
                 DeleteFileA(planted.c_str());
         }

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "QorKmu01.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
 #include "support/library.h"
+#include "support/links.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
+#include "support/wide_names.h"
 #include "support/window_tree.h"
 
 namespace {
@@ -95,12 +99,24 @@ TEST(Qorkmu, CopiesAFileAndReportsTheSystemsCode) {
 }
 
 TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
-    ChildResult r = Qorkmu({"version", Fixture("ver_word97.exe")});
-    EXPECT_EQ(r.exit_code, 0u);
-    EXPECT_EQ(r.out, "QorGetTrueVersion = 8\n");
-    r = Qorkmu({"version", Fixture("ver_none.exe")});
-    EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_EQ(r.out, "QorGetTrueVersion = 0 (no version number could be read)\n");
+    // A 0 says why: each case is a file the library reads 0 from.
+    const struct {
+        std::string program, out;
+    } versions[] = {
+        {Fixture("ver_word97.exe"), "QorGetTrueVersion = 8\n"},
+        {Fixture("no_such.exe"), "QorGetTrueVersion = 0 (the file is missing)\n"},
+        {Fixture("no_such\\WINWORD.EXE"), "QorGetTrueVersion = 0 (the file is missing)\n"},
+        {Fixture("ver_none.exe"), "QorGetTrueVersion = 0 (the file has no version resource)\n"},
+        {Fixture("ver_letter.exe"),
+         "QorGetTrueVersion = 0 (its version resource states no major version above 0)\n"},
+    };
+    for (const auto &v : versions) {
+        SCOPED_TRACE(v.program);
+        ChildResult r = Qorkmu({"version", v.program});
+        EXPECT_EQ(r.exit_code, v.out == "QorGetTrueVersion = 8\n" ? 0u : 1u);
+        EXPECT_EQ(r.out, v.out);
+    }
+    ChildResult r;
 
     std::string folder = qor::AppDataFolder() + "\\";
     r = Qorkmu({"user-data-path"});
@@ -111,7 +127,8 @@ TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
     EXPECT_TRUE(Has(r.out, "buffer: \"" + folder + "\"")) << r.out;
     r = Qorkmu({"user-data-path-a", "255"});
     EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_TRUE(Has(r.out, "QorGetUserDataPathA = -2147024774 (a capacity under 256")) << r.out;
+    EXPECT_TRUE(Has(r.out, "QorGetUserDataPathA = -2147024774 (the capacity is under 256)\n"))
+        << r.out;
     EXPECT_TRUE(Has(r.out, "buffer: \"\"")) << r.out;
     r = Qorkmu({"user-data-path-a", "0"});
     EXPECT_EQ(r.exit_code, 1u);
@@ -139,6 +156,7 @@ class QorkmuMachine : public ::testing::Test {
         c.present = temp_.MakeFolder("present");
         c.absent = temp_.MakeFolder("absent");
         c.held_folder = temp_.MakeFolder("held");
+        temp_.WriteFile("source\\ADDIN.WLL", "the source");
         temp_.WriteFile("present\\ADDIN.WLL", "add-in");
         c.held = temp_.WriteFile("held\\ADDIN.WLL", "the add-in");
         temp_.WriteFile("source\\KM40.INI", "[Microsoft Word]\r\nWllDest=" + c.present +
@@ -183,8 +201,11 @@ TEST_F(QorkmuMachine, LocatesAndIntegrates) {
     } nothing[] = {
         {"ver_word6.exe", "QorIntegrateWord = 6000 (unsupported version 6: nothing installed)\n"
                           "report: \"Ver=0006\"\n"},
-        {"ver_none.exe", "QorIntegrateWord = -1 (nothing installed: no version could be read)\n"
-                         "report: \"Ver=0000\"\n"},
+        {"ver_none.exe",
+         "QorIntegrateWord = -1 (nothing installed: the file has no version resource)\n"
+         "report: \"Ver=0000\"\n"},
+        {"no_such.exe", "QorIntegrateWord = -1 (nothing installed: the file is missing)\n"
+                        "report: \"Ver=0000\"\n"},
         {"ver_negative.exe",
          "QorIntegrateWord = -3000 (unsupported version -3: nothing installed)\n"
          "report: \"Ver=FFFFFFFD\"\n"},
@@ -195,6 +216,16 @@ TEST_F(QorkmuMachine, LocatesAndIntegrates) {
         EXPECT_EQ(r.exit_code, 1u);
         EXPECT_EQ(r.out, n.out);
     }
+
+    // A code 2 is an empty program path only when there is no report.
+    r = Qorkmu({"integrate-word", "", source, "ADDIN.WLL"});
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.out, "QorIntegrateWord = 2 (the program path is empty)\nreport: \"\"\n");
+    r = Qorkmu({"integrate-word", word, source, "NONE.WLL"});
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_TRUE(Has(r.out, "QorIntegrateWord = 2 (Win32 error 2")) << r.out;
+    EXPECT_TRUE(Has(r.out, "report: \"Ver=0008 1:RegRead=2, 2:Install=2, 3:RegRead=2,\"\n"))
+        << r.out;
 
     r = Qorkmu({"integrate-word-pro", Fixture("ver_wordpro9.exe"), source, "A.SMA", "S.LSS"});
     EXPECT_EQ(r.exit_code, 1u);
@@ -317,6 +348,71 @@ TEST_F(QorkmuMachine, RemoveWordDeletesTheRecordedCopiesAndTheirRecords) {
     EXPECT_TRUE(Has(r.out, "could not read")) << r.out;
 }
 
+// A record names where a copy was tried, not that one was made: the
+// add-in's own source folder, however it is spelled, or a folder that is no
+// absolute path, keeps its file and its record, with a warning.
+TEST_F(QorkmuMachine, RemoveWordNeverDeletesTheAddInsSource) {
+    const std::string source = temp_.MakeFolder("add-in source");
+    const std::string source_file = temp_.WriteFile("add-in source\\ADDIN.WLL", "the only copy");
+    const std::string ini = source + "\\KM40.INI";
+    char short_form[MAX_PATH];
+    ASSERT_GT(GetShortPathNameA(source.c_str(), short_form, sizeof short_form), 0u);
+    ASSERT_NE(std::string(short_form), source);
+    std::string upper = source;
+    for (char &c : upper) c = char(toupper(static_cast<unsigned char>(c)));
+    const std::string junction = temp_.path() + "\\junction", link = temp_.path() + "\\link";
+    ASSERT_TRUE(qor::MakeJunction(junction, source));
+    ASSERT_TRUE(qor::MakeSymbolicLink(link, source, true));
+    const std::string hard = temp_.MakeFolder("hard");
+    ASSERT_TRUE(CreateHardLinkA((hard + "\\ADDIN.WLL").c_str(), source_file.c_str(), nullptr));
+    const std::string no_copy = temp_.MakeFolder("no copy");
+
+    const std::string kept = ": not deleted, record kept\n";
+    auto same = [&](const std::string &folder, const char *slash = "\\") {
+        return "warning: WllDest2: " + folder + slash + "ADDIN.WLL is the same file as the "
+               "add-in's source " + source_file + kept;
+    };
+    const struct {
+        const char *what;
+        std::string folder, line;
+    } cases[] = {
+        {"the source folder itself", source, same(source)},
+        {"with a closing backslash", source + "\\", same(source + "\\", "")},
+        {"in other letter case", upper, same(upper)},
+        {"by its short name", short_form, same(short_form)},
+        {"through a junction", junction, same(junction)},
+        {"through a symbolic link", link, same(link)},
+        {"a hard link to the source", hard, same(hard)},
+        {"empty", "", "warning: WllDest2: the recorded folder is empty" + kept},
+        {"relative", "add-in source",
+         "warning: WllDest2: the recorded folder \"add-in source\" is not an absolute path" + kept},
+        {"relative to a drive", "C:add-in",
+         "warning: WllDest2: the recorded folder \"C:add-in\" is not an absolute path" + kept},
+        {"from the current drive's root", "\\add-in",
+         "warning: WllDest2: the recorded folder \"\\add-in\" is not an absolute path" + kept},
+        {"a control character", "C:\\add\tin",
+         "warning: WllDest2: the recorded folder \"C:\\add{09}in\" holds a control character" +
+             kept},
+        {"a record without a copy", no_copy,
+         "WllDest2: " + no_copy + "\\ADDIN.WLL was not there\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_.WriteFile("add-in source\\KM40.INI", "[Microsoft Word]\r\nWllDest2=" + c.folder + "\r\n");
+        ChildResult r = Qorkmu({"remove-word", source, "ADDIN.WLL"});
+        const bool warned = c.line.compare(0, 9, "warning: ") == 0;
+        EXPECT_EQ(r.exit_code, warned ? 1u : 0u);
+        EXPECT_TRUE(Has(r.out, c.line)) << r.out;
+        EXPECT_EQ(qor::ReadFileText(source_file), "the only copy");
+        char record[512];
+        GetPrivateProfileStringA("Microsoft Word", "WllDest2", "<none>", record, sizeof record,
+                                 ini.c_str());
+        EXPECT_EQ(record, warned ? c.folder : "<none>");
+    }
+    EXPECT_TRUE(qor::RemoveLink(junction));
+    EXPECT_TRUE(qor::RemoveLink(link));
+}
+
 TEST_F(QorkmuMachine, RemoveWordProTakesOutTheEntryAndTheScript) {
     const char kRelease[] = "Software\\Lotus\\WordPro\\97.0";
     const std::string installed = std::string(kRelease) + "\\lwpuser.ini\\InstalledPaths";
@@ -376,6 +472,98 @@ TEST_F(QorkmuMachine, RemoveWordProTakesOutTheEntryAndTheScript) {
     }
 }
 
+// The scripts folder is found as the installation finds it, also where the
+// code page cannot spell it; a script that is the application file, or the
+// script's source beside it, stays.
+TEST_F(QorkmuMachine, RemoveWordProFindsTheScriptsFolderAndKeepsWhatItDidNotCopy) {
+    const std::string installed = "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths";
+    const std::string source = temp_.MakeFolder("source");
+    const std::string application = temp_.WriteFile("source\\A.SMA", "application");
+    const std::string script_source = temp_.WriteFile("source\\S.LSS", "script");
+    qor::SetRegistryText(HKEY_CURRENT_USER, installed, "LWPICONDIR", "C:\\icons");
+
+    // Installed into a Cyrillic folder by its short name, removed there.
+    const std::wstring scripts = qor::MakeWideFolder(std::wstring(qor::kCyrillicName) + L" scripts");
+    const std::wstring script = scripts + L"\\S.LSS";
+    ASSERT_EQ(qor::SetRegistryWide(HKEY_CURRENT_USER, std::wstring(installed.begin(), installed.end()),
+                                   L"LWPSCRIPTSDIR", scripts + L"\\"),
+              ERROR_SUCCESS);
+    ChildResult r = Qorkmu({"integrate-word-pro", Fixture("ver_wordpro9.exe"), source, "A.SMA",
+                            "S.LSS"});
+    ASSERT_EQ(r.exit_code, 0u) << r.out;
+    ASSERT_NE(GetFileAttributesW(script.c_str()), INVALID_FILE_ATTRIBUTES);
+    r = Qorkmu({"remove-word-pro", application, "S.LSS"});
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    EXPECT_TRUE(Has(r.out, "scripts folder: deleted " + qor::ShortAnsi(scripts) + "\\S.LSS\n"))
+        << r.out;
+    EXPECT_EQ(GetFileAttributesW(script.c_str()), INVALID_FILE_ATTRIBUTES);
+    RemoveDirectoryW(scripts.c_str());
+
+    const std::string link = temp_.path() + "\\link";
+    ASSERT_TRUE(qor::MakeSymbolicLink(link, source, true));
+    const std::string not_deleted = ": not deleted\n";
+    const struct {
+        const char *what;
+        std::string folder, script, line;
+    } cases[] = {
+        {"the application's folder", source + "\\", "S.LSS",
+         "warning: scripts folder: " + script_source + " is the same file as the script's source " +
+             script_source + not_deleted},
+        {"the application's folder through a link", link + "\\", "S.LSS",
+         "warning: scripts folder: " + link + "\\S.LSS is the same file as the script's source " +
+             script_source + not_deleted},
+        {"the application file named as the script", source + "\\", "A.SMA",
+         "warning: scripts folder: " + application + " is the same file as the application file " +
+             application + not_deleted},
+        {"an empty folder text", "", "S.LSS", "could not read LWPSCRIPTSDIR: "},
+        {"a control character", "C:\\scripts\r\n", "S.LSS", "(error 161)\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        qor::SetRegistryText(HKEY_CURRENT_USER, installed, "LWPSCRIPTSDIR", c.folder);
+        r = Qorkmu({"remove-word-pro", application, c.script});
+        EXPECT_EQ(r.exit_code, 1u);
+        EXPECT_TRUE(Has(r.out, c.line)) << r.out;
+        EXPECT_FALSE(Has(r.out, "deleted ")) << r.out;
+        EXPECT_EQ(qor::ReadFileText(application), "application");
+        EXPECT_EQ(qor::ReadFileText(script_source), "script");
+    }
+    EXPECT_TRUE(qor::RemoveLink(link));
+}
+
+// qorkmu says which DLL answers it: the path the loader took, the version
+// its resource states and its bitness; and its own version.
+TEST(Qorkmu, NamesItsVersionAndTheLibraryItLoaded) {
+    const std::string dll = qor::BesideProgram("QorKmu01.dll");
+    DWORD handle = 0, size = GetFileVersionInfoSizeA(dll.c_str(), &handle);
+    ASSERT_GT(size, 0u);
+    std::vector<char> block(size);
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(GetFileVersionInfoA(dll.c_str(), handle, size, block.data()));
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+    auto dotted = [](unsigned a, unsigned b, unsigned c, unsigned d) {
+        return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c) + "." +
+               std::to_string(d);
+    };
+    const std::string library =
+        "library: " + dll + " (version " +
+        dotted(HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+               HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS)) +
+        ", " + (sizeof(void *) == 8 ? "64-bit" : "32-bit") + ")\n";
+
+    ChildResult r = Qorkmu({"--version"});
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out, "qorkmu " +
+                         dotted(QORKMU01_VERSION_MAJOR, QORKMU01_VERSION_MINOR,
+                                QORKMU01_VERSION_BUILD, QORKMU01_VERSION_REVISION) +
+                         "\n" + library);
+    r = Qorkmu({"doctor"});
+    EXPECT_EQ(r.out.substr(0, r.out.find("\n\n") + 1),
+              "QorKmu01 doctor: what the library looks at on this machine (nothing is changed)\n" +
+                  library);
+}
+
 // What keeps Word from loading the add-in, as doctor tells support: one
 // line "warning: ..." at the end of its section for each, counted in the
 // summary, and exit status 1.
@@ -406,6 +594,7 @@ class QorkmuDoctor : public QorkmuMachine {
     }
     const std::string kOffice = "Software\\Microsoft\\Office\\10.0";
     const std::string kPolicy = "Software\\Policies\\Microsoft\\Office\\10.0";
+    qor::ScopedKey lwp_{HKEY_CLASSES_ROOT, ".lwp"}, lwp_progid_{HKEY_CLASSES_ROOT, "QorkmuTest.Lwp"};
     qor::ScopedKey office10_{HKEY_CURRENT_USER, kOffice};
     qor::ScopedKey policy10_{HKEY_CURRENT_USER, kPolicy};
 };
@@ -437,22 +626,24 @@ TEST_F(QorkmuDoctor, NamesEachProgramsBitnessAndWarnsWhenTheAddInsDiffers) {
         else
             ASSERT_TRUE(CopyFileA(c.from.c_str(), add_in.c_str(), FALSE));
         ChildResult r = Qorkmu({"doctor", source, "ADDIN.WLL"});
-        EXPECT_TRUE(Has(r.out, ".doc   " + own + "\n         version 0, " + own_bits + " program\n"))
+        EXPECT_TRUE(Has(r.out, ".doc   " + own + "\n         version 0 (the file has no version "
+                               "resource), " + own_bits + " program\n"))
             << r.out;
         EXPECT_TRUE(Has(r.out, "  add-in " + add_in + "\n         " + c.described + "\n")) << r.out;
-        std::vector<std::string> expected;
+        // The window host has no version: Word's program warns as such.
+        std::vector<std::string> expected = {
+            "warning: the program for .doc files, " + own + ", gives no version (the file has "
+            "no version resource): QorIntegrateWord installs nothing (-1)"};
         if (c.warns)
             expected.push_back("warning: Word is a " + own_bits + " program and the add-in " +
                                add_in + " is " + other_bits +
                                ": Word loads no add-in DLL of the other bitness");
         EXPECT_EQ(WarningLines(r.out), expected) << r.out;
-        EXPECT_EQ(r.exit_code, c.warns ? 1u : 0u);
-        EXPECT_TRUE(Has(r.out, c.warns ? "\nSummary: 1 warning\n" : "\nSummary: no warnings\n"));
-        // The warning closes the documents section.
-        if (c.warns) {
-            EXPECT_LT(r.out.find(c.described + "\n"), r.out.find("warning: "));
-            EXPECT_LT(r.out.find("warning: "), r.out.find("\nWord 7 and Word 97"));
-        }
+        EXPECT_EQ(r.exit_code, 1u);
+        EXPECT_TRUE(Has(r.out, c.warns ? "\nSummary: 2 warnings\n" : "\nSummary: 1 warning\n"));
+        // The warnings close the documents section.
+        EXPECT_LT(r.out.find(c.described + "\n"), r.out.find("warning: "));
+        EXPECT_LT(r.out.rfind("warning: "), r.out.find("\nWord 7 and Word 97"));
     }
     // Without the two arguments: the programs alone, no add-in.
     ChildResult r = Qorkmu({"doctor"});
@@ -558,7 +749,77 @@ TEST_F(QorkmuDoctor, ChecksEachRecordedCopy) {
     EXPECT_EQ(WarningLines(r.out).size(), 1u) << r.out;
     r = Qorkmu({"doctor", temp_.MakeFolder("empty"), "ADDIN.WLL"});
     EXPECT_TRUE(Has(r.out, "  no destination records\n")) << r.out;
+    temp_.WriteFile("empty\\ADDIN.WLL", "the source");
+    r = Qorkmu({"doctor", temp_.path() + "\\empty", "ADDIN.WLL"});
+    EXPECT_EQ(WarningLines(r.out), std::vector<std::string>{}) << r.out;
     EXPECT_EQ(r.exit_code, 0u);
+}
+
+// A Word that cannot be installed into, or an add-in that is not there, is
+// a warning; so is a Word Pro program that is gone, where Word Pro is set up.
+TEST_F(QorkmuDoctor, WarnsWhenWordOrTheAddInCannotBeHad) {
+    const std::string source = temp_.MakeFolder("source");
+    const std::string add_in = source + "\\ADDIN.WLL";
+    const std::string gone = temp_.path() + "\\gone\\WINWORD.EXE";
+    auto program = [](const std::string &path, const std::string &trouble) {
+        return "warning: the program for .doc files, " + path + ", " + trouble;
+    };
+    const std::string none = "QorIntegrateWord installs nothing (-1)";
+    const struct {
+        const char *what;
+        std::string word, line, warning;
+        bool add_in;
+    } cases[] = {
+        {"a Word that is gone", gone, gone + "\n         missing\n",
+         program(gone, "is missing: " + none), true},
+        {"a Word without a version resource", Fixture("ver_none.exe"),
+         "version 0 (the file has no version resource), ",
+         program(Fixture("ver_none.exe"), "gives no version (the file has no version resource): " +
+                                              none),
+         true},
+        {"a Word whose version is no number", Fixture("ver_letter.exe"),
+         "version 0 (its version resource states no major version above 0), ",
+         program(Fixture("ver_letter.exe"), "gives no version (its version resource states no "
+                                            "major version above 0): " + none),
+         true},
+        {"Word 6", Fixture("ver_word6.exe"), "version 6, ",
+         program(Fixture("ver_word6.exe"),
+                 "is version 6: QorIntegrateWord installs nothing before version 7 (6000)"),
+         true},
+        {"the add-in missing", Fixture("ver_word97.exe"), "  add-in " + add_in + "\n         missing\n",
+         "warning: the add-in " + add_in +
+             " is missing: QorIntegrateWord has nothing to copy (Install=2)",
+         false},
+        {"Word 97 and its add-in", Fixture("ver_word97.exe"), "version 8, ", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AssociateDoc(c.word);
+        DeleteFileA(add_in.c_str());
+        if (c.add_in) temp_.WriteFile("source\\ADDIN.WLL", "a template");
+        ChildResult r = Qorkmu({"doctor", source, "ADDIN.WLL"});
+        EXPECT_TRUE(Has(r.out, c.line)) << r.out;
+        std::vector<std::string> expected;
+        if (!c.warning.empty()) expected.push_back(c.warning);
+        EXPECT_EQ(WarningLines(r.out), expected) << r.out;
+        EXPECT_EQ(r.exit_code, c.warning.empty() ? 0u : 1u);
+    }
+
+    // Word Pro's program, gone: a warning only where Word Pro's keys are.
+    AssociateDoc(Fixture("ver_word97.exe"));
+    qor::SetRegistryText(HKEY_CLASSES_ROOT, ".lwp", "", "QorkmuTest.Lwp");
+    qor::SetRegistryText(HKEY_CLASSES_ROOT, "QorkmuTest.Lwp\\shell\\open\\command", "",
+                         "\"" + gone + "\" \"%1\"");
+    ChildResult r = Qorkmu({"doctor"});
+    EXPECT_TRUE(Has(r.out, ".lwp   " + gone + "\n         missing\n")) << r.out;
+    EXPECT_EQ(WarningLines(r.out), std::vector<std::string>{}) << r.out;
+    qor::SetRegistryText(HKEY_CURRENT_USER, "Software\\Lotus\\WordPro\\97.0", "", "");
+    r = Qorkmu({"doctor"});
+    EXPECT_EQ(WarningLines(r.out),
+              std::vector<std::string>{"warning: the program for .lwp files, " + gone +
+                                       ", is missing: Word Pro cannot start"})
+        << r.out;
+    EXPECT_EQ(r.exit_code, 1u);
 }
 
 // Where the library's own buffers decide: the probe goes to c:\ when the

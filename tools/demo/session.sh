@@ -120,6 +120,7 @@ run send-paste "NoSuchProgram"
 step "What support staff see: qorkmu doctor, once a policy has moved Word 2002's add-in folder"
 wine reg add 'HKCU\Software\Policies\Microsoft\Office\10.0\Word\Options' \
     /v STARTUP-PATH /d 'C:\Policies\Word\Startup' /f >/dev/null 2>&1
+run --version
 run doctor 'C:\KmApp' QORADDIN.WLL
 status=0
 wine "$bin/qorkmu.exe" doctor 'C:\KmApp' QORADDIN.WLL >/dev/null 2>&1 || status=$?

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QorKmu01.h"
+#include "frame/path_text.h"
 #include "qorkmu.h"
 
 namespace qorkmu {
@@ -29,49 +30,12 @@ class Warnings {
     int count_ = 0;
 };
 
-// The machine a file is built for, from its PE header.
-enum class Machine { kUnreadable, kNotProgram, k32Bit, k64Bit, kOther };
-
-Machine ReadMachine(const std::string &path, WORD *number) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Machine::kUnreadable;
-    IMAGE_DOS_HEADER dos = {};
-    DWORD signature = 0, got = 0;
-    IMAGE_FILE_HEADER header = {};
-    bool program = ReadFile(file, &dos, sizeof dos, &got, nullptr) && got == sizeof dos &&
-                   dos.e_magic == IMAGE_DOS_SIGNATURE && dos.e_lfanew > 0 &&
-                   SetFilePointer(file, dos.e_lfanew, nullptr, FILE_BEGIN) == DWORD(dos.e_lfanew) &&
-                   ReadFile(file, &signature, sizeof signature, &got, nullptr) &&
-                   got == sizeof signature && signature == IMAGE_NT_SIGNATURE &&
-                   ReadFile(file, &header, sizeof header, &got, nullptr) && got == sizeof header;
-    CloseHandle(file);
-    if (!program) return Machine::kNotProgram;
-    *number = header.Machine;
-    if (header.Machine == IMAGE_FILE_MACHINE_I386) return Machine::k32Bit;
-    if (header.Machine == IMAGE_FILE_MACHINE_AMD64) return Machine::k64Bit;
-    return Machine::kOther;
-}
-
-std::string DescribeMachine(Machine machine, WORD number) {
-    switch (machine) {
-    case Machine::kUnreadable: return "not readable";
-    case Machine::kNotProgram: return "not a program file";
-    case Machine::k32Bit: return "32-bit";
-    case Machine::k64Bit: return "64-bit";
-    case Machine::kOther: break;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "machine 0x%04X", number);
-    return text;
-}
-
 // Two folder paths name the same folder: letter case and a closing
 // backslash aside.
 bool SameFolder(std::string a, std::string b) {
-    while (!a.empty() && a.back() == '\\') a.pop_back();
-    while (!b.empty() && b.back() == '\\') b.pop_back();
+    // By character: under a two-byte code page a trail byte may be 0x5C.
+    while (qor::EndsInBackslash(a.c_str())) a.pop_back();
+    while (qor::EndsInBackslash(b.c_str())) b.pop_back();
     return lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
@@ -165,20 +129,28 @@ bool FolderExists(const std::string &path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The folder of the location probe, by the library's rule: the temp folder
-// when its path fits 230 bytes, else c:\.
-std::string ProbeFolder() {
-    char temp[230];
-    DWORD n = GetTempPathA(sizeof temp, temp);
-    std::string folder = n == 0 || n >= sizeof temp ? "c:\\" : std::string(temp, n);
-    if (folder.back() != '\\') folder += '\\';
-    return folder;
+// What integrate-word or integrate-word-pro would make of a program found
+// for documents: "" when nothing stands in its way.
+std::string ProgramTrouble(bool word, const std::string &path, LONG version) {
+    if (IsMissing(path))
+        return word ? "is missing: QorIntegrateWord installs nothing (-1)"
+                    : "is missing: Word Pro cannot start";
+    if (version == 0)
+        return "gives no version (" + WhyNoVersion(path) + "): " +
+               (word ? "QorIntegrateWord installs nothing (-1)"
+                     : "QorIntegrateLotusWordPro reports Ver=0000");
+    if (word && version < 7)
+        return "is version " + std::to_string(version) +
+               ": QorIntegrateWord installs nothing before version 7 (" +
+               std::to_string(version) + "000)";
+    return "";
 }
 
 // The program that opens documents of extension; returns its path ("" for
-// none or when the probe could not be asked).
+// none or when the probe could not be asked). With warnings, what stands in
+// the installation's way is one; word tells Word's program from Word Pro's.
 std::string ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *),
-                          const char *name) {
+                          const char *name, bool word, Warnings *warnings) {
     BSTR result = nullptr;
     LONG code = locate(&result);
     std::string path = Bytes(result);
@@ -194,21 +166,36 @@ std::string ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *
         std::printf("  %-6s no program is associated\n", extension);
         return "";
     }
+    LONG version = QorGetTrueVersion(path.c_str());
     WORD number = 0;
     Machine machine = ReadMachine(path, &number);
-    std::printf("  %-6s %s\n         version %ld, %s\n", extension, path.c_str(),
-                static_cast<long>(QorGetTrueVersion(path.c_str())),
-                machine == Machine::k32Bit || machine == Machine::k64Bit
-                    ? (DescribeMachine(machine, number) + " program").c_str()
-                    : DescribeMachine(machine, number).c_str());
+    if (IsMissing(path))
+        std::printf("  %-6s %s\n         missing\n", extension, path.c_str());
+    else
+        std::printf("  %-6s %s\n         version %ld%s, %s\n", extension, path.c_str(),
+                    static_cast<long>(version),
+                    version == 0 ? (" (" + WhyNoVersion(path) + ")").c_str() : "",
+                    machine == Machine::k32Bit || machine == Machine::k64Bit
+                        ? (DescribeMachine(machine, number) + " program").c_str()
+                        : DescribeMachine(machine, number).c_str());
+    std::string trouble = ProgramTrouble(word, path, version);
+    if (warnings != nullptr && !trouble.empty())
+        warnings->Add("the program for " + std::string(extension) + " files, " + path + ", " +
+                      trouble);
     return path;
 }
 
-// The add-in file beside Word's program: Word loads no add-in DLL of the
-// other bitness.
+// The add-in file beside Word's program: there to be copied, and of Word's
+// bitness, since Word loads no add-in DLL of the other.
 void ReportAddInMachine(const std::string &word, const std::string &add_in, Warnings &warnings) {
     WORD add_in_number = 0, word_number = 0;
     Machine add_in_machine = ReadMachine(add_in, &add_in_number);
+    if (IsMissing(add_in)) {
+        std::printf("  add-in %s\n         missing\n", add_in.c_str());
+        warnings.Add("the add-in " + add_in +
+                     " is missing: QorIntegrateWord has nothing to copy (Install=2)");
+        return;
+    }
     std::printf("  add-in %s\n         %s\n", add_in.c_str(),
                 DescribeMachine(add_in_machine, add_in_number).c_str());
     if (word.empty()) return;
@@ -314,7 +301,7 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
 // KM40.INI: whether each is there, its size, and whether another program
 // holds it open (what a copy over it would meet as "InUse").
 void ReportRecords(const std::string &source, const char *file, Warnings &warnings) {
-    std::string ini = source + "\\KM40.INI";
+    std::string ini = JoinPath(source, "KM40.INI");
     std::printf("\nRecorded copies of %s (%s)\n", file, ini.c_str());
     std::vector<Record> records = ReadRecords(ini, file);
     if (records.empty()) std::printf("  no destination records\n");
@@ -374,16 +361,27 @@ void ReportWordPro() {
     RegCloseKey(k);
 }
 
+// Which QorKmu01.dll answers: another copy on the search path, or one of
+// the other bitness, is where many a report goes wrong.
+void ReportLibrary() { std::printf("%s\n", LibraryLine().c_str()); }
+
 }  // namespace
 
 int RunDoctor(const char *source, const char *file) {
     if (file != nullptr && !IsPlainFileName("doctor", file)) return kUsage;
     Warnings warnings;
     std::printf("QorKmu01 doctor: what the library looks at on this machine (nothing is changed)\n");
+    ReportLibrary();
     std::printf("\nDocuments (asked through a probe file in %s)\n", ProbeFolder().c_str());
-    std::string word = ReportProgram(".doc", QorLocateWord, "QorLocateWord");
-    ReportProgram(".lwp", QorLocateLotusWordPro, "QorLocateLotusWordPro");
-    if (file != nullptr) ReportAddInMachine(word, std::string(source) + "\\" + file, warnings);
+    std::string word = ReportProgram(".doc", QorLocateWord, "QorLocateWord", true, &warnings);
+    // Word Pro's program matters only where Word Pro is set up.
+    HKEY word_pro;
+    bool has_word_pro = RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Lotus\\WordPro", 0, KEY_READ,
+                                      &word_pro) == ERROR_SUCCESS;
+    if (has_word_pro) RegCloseKey(word_pro);
+    ReportProgram(".lwp", QorLocateLotusWordPro, "QorLocateLotusWordPro", false,
+                  has_word_pro ? &warnings : nullptr);
+    if (file != nullptr) ReportAddInMachine(word, JoinPath(source, file), warnings);
     warnings.EndSection();
     ReportOptionsKeys();
 

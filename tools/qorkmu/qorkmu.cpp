@@ -139,8 +139,9 @@ int CopyFileCommand(const Args &a) {
 
 int VersionCommand(const Args &a) {
     LONG version = QorGetTrueVersion(a[0]);
-    std::printf("QorGetTrueVersion = %ld%s\n", static_cast<long>(version),
-                version == 0 ? " (no version number could be read)" : "");
+    std::printf("QorGetTrueVersion = %ld%s%s%s\n", static_cast<long>(version),
+                version == 0 ? " (" : "", version == 0 ? WhyNoVersion(a[0]).c_str() : "",
+                version == 0 ? ")" : "");
     return version != 0 ? kSucceeded : kFailed;
 }
 
@@ -167,9 +168,8 @@ int UserDataPathACommand(const Args &a) {
         capacity, [](char *b, LONG c, const Args &) { return QorGetUserDataPathA(b, c); }, a,
         "QorGetUserDataPathA",
         {{0, "found"},
-         {QOR_E_PATH_TOO_LONG,
-          "a capacity under 256, or a folder path past 254 characters: the buffer holds an "
-          "empty text"}},
+         {QOR_E_PATH_TOO_LONG, capacity < 256 ? "the capacity is under 256"
+                                              : "the folder's path passes 254 characters"}},
         true);
 }
 
@@ -215,7 +215,7 @@ int IntegrateWordCommand(const Args &a) {
     // Word 7, 97 and 2000 on install; any other version installs nothing and
     // comes back as the version times 1000, or QOR_WORD_NO_VERSION for none.
     if (ReportedVersion(report, &version) && version != 7 && version != 8 && version < 9) {
-        std::string what = version == 0 ? "nothing installed: no version could be read"
+        std::string what = version == 0 ? "nothing installed: " + WhyNoVersion(a[0])
                                          : "unsupported version " + std::to_string(version) +
                                                ": nothing installed";
         std::printf("QorIntegrateWord = %ld (%s)\n", static_cast<long>(code), what.c_str());
@@ -223,19 +223,21 @@ int IntegrateWordCommand(const Args &a) {
         SysFreeString(result);
         return kFailed;
     }
-    return PrintResult("QorIntegrateWord", code, result,
-                       {{0, "installed"}, {2, "empty program path, or Win32 error 2"}}, true,
-                       "report");
+    // An empty program path gives 2 and no report; with a report, a code is
+    // the system's error code of what failed.
+    std::vector<Meaning> codes = {{0, "installed"}};
+    if (report.empty()) codes.push_back({2, "the program path is empty"});
+    return PrintResult("QorIntegrateWord", code, result, codes, true, "report");
 }
 
 int LocateCommand(LONG (__stdcall *locate)(BSTR *), const char *name) {
     BSTR result = nullptr;
     LONG code = locate(&result);
     std::string path = Bytes(result);
+    std::string no_probe = "no probe file could be made in " + ProbeFolder();
     PrintCode(name, code,
-              {{0, path.empty() ? "no program is associated" : "found"},
-               {2, "the probe file could not be made in the temp folder"}},
-              false);
+              {{0, path.empty() ? "no program is associated" : "found"}, {2, no_probe.c_str()}},
+              true);
     PrintText("result", path);
     SysFreeString(result);
     return code == 0 && !path.empty() ? kSucceeded : kFailed;
@@ -336,15 +338,20 @@ const Command kCommands[] = {
      "add-in FILE installed from SOURCE-FOLDER; changes nothing",
      "0 no warning; 1 warnings (each a line \"warning: ...\")", DoctorCommand},
     {"remove-word", "SOURCE-FOLDER FILE", 2, 2,
-     "delete FILE from every folder recorded in SOURCE-FOLDER\\KM40.INI, and those records", "",
+     "delete FILE from every folder recorded in SOURCE-FOLDER\\KM40.INI, and those records; "
+     "never SOURCE-FOLDER\\FILE itself, by any name",
+     "0 all removed; 1 a copy or record stays (a \"warning: ...\" line says why when it is kept "
+     "on purpose)",
      RemoveWordCommand},
     {"remove-word-pro", "APPLICATION-PATH SCRIPT-FILE", 2, 2,
      "remove APPLICATION-PATH from Word Pro's AutoApplication list and SCRIPT-FILE from its "
-     "scripts folder", "", RemoveWordProCommand},
+     "scripts folder; never the application file or the script beside it",
+     "as remove-word", RemoveWordProCommand},
 };
 
 void PrintHelp(FILE *to) {
-    std::fprintf(to, "usage: qorkmu COMMAND [ARGUMENT...]\n\ncommands:\n");
+    std::fprintf(to, "usage: qorkmu COMMAND [ARGUMENT...]\n       qorkmu --version\n\n"
+                     "commands:\n");
     for (const Command &c : kCommands) {
         std::fprintf(to, "  %s %s\n      %s\n", c.name, c.arguments, c.summary);
         if (c.codes[0] != '\0') std::fprintf(to, "      result: %s\n", c.codes);
@@ -365,6 +372,10 @@ int main(int argc, char **argv) {
     if (argc < 2) {
         PrintHelp(stderr);
         return kUsage;
+    }
+    if (std::strcmp(argv[1], "--version") == 0 && argc == 2) {
+        std::printf("qorkmu %s\n%s\n", kToolVersion, LibraryLine().c_str());
+        return kSucceeded;
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
         std::strcmp(argv[1], "help") == 0) {

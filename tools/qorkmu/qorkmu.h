@@ -23,11 +23,54 @@ std::string SystemMessage(LONG code);
 // it is not, says so on standard error for command.
 bool IsPlainFileName(const char *command, const char *name);
 
+// qorkmu's own version: that of the library it was built with, as
+// major.minor.build.revision.
+extern const char kToolVersion[];
+
+// Whether there is no file or folder at path (nor the folder it would be in).
+bool IsMissing(const std::string &path);
+
+// The machine a file is built for, from its PE header; number receives
+// the header's machine field.
+enum class Machine { kUnreadable, kNotProgram, k32Bit, k64Bit, kOther };
+Machine ReadMachine(const std::string &path, WORD *number);
+// "32-bit", "64-bit", "not a program file", ...
+std::string DescribeMachine(Machine machine, WORD number);
+// Why QorGetTrueVersion gives 0 for path: missing, no version resource, or
+// none above 0 stated in it.
+std::string WhyNoVersion(const std::string &path);
+
+// The QorKmu01.dll this process loaded: its path ("" when it cannot be
+// spelled), the numeric file version of its version resource ("" without
+// one) and its bitness.
+struct LoadedLibrary {
+    std::string path, version, bitness;
+};
+LoadedLibrary DescribeLoadedLibrary();
+// "library: PATH (version V, BITNESS)", the line that names it.
+std::string LibraryLine();
+
+// The folder of the location probe, by the library's rule: the temp folder
+// when its path fits 230 bytes, else c:\.
+std::string ProbeFolder();
+
+// Whether a and b name one file: the same full path (letter case, long and
+// short forms aside), or the same file by its volume and number (links,
+// junctions).
+bool SameFile(const std::string &a, const std::string &b);
+// Whether folder is a path from a drive's root (C:\...) or a share
+// (\\server\...), not one that the current folder or drive completes.
+bool IsAbsoluteFolder(const char *folder);
+// text with each control character shown as {XX}, its code in hexadecimal.
+std::string Printable(const std::string &text);
+
 // One destination that the Word installers recorded in KM40.INI: its key,
 // the folder, and the path of the file there.
 struct Record {
     std::string key, folder, path;
 };
+// folder and file joined by one backslash.
+std::string JoinPath(const std::string &folder, const char *file);
 // The records of the settings file ini for file, in the order of their keys.
 std::vector<Record> ReadRecords(const std::string &ini, const char *file);
 // Takes one record out of ini; false when it could not be written.

@@ -15,6 +15,10 @@ const char *const kRecordKeys[] = {"WllDest", "WllDest1", "WllDest2", "WllDest3"
 
 }  // namespace
 
+std::string JoinPath(const std::string &folder, const char *file) {
+    return folder + (qor::EndsInBackslash(folder.c_str()) ? "" : "\\") + file;
+}
+
 std::vector<Record> ReadRecords(const std::string &ini, const char *file) {
     std::vector<Record> records;
     for (const char *key : kRecordKeys) {
@@ -22,9 +26,7 @@ std::vector<Record> ReadRecords(const std::string &ini, const char *file) {
         const char kAbsent[] = "\x01";
         GetPrivateProfileStringA(kSection, key, kAbsent, folder, sizeof folder, ini.c_str());
         if (std::strcmp(folder, kAbsent) == 0) continue;
-        std::string path = std::string(folder) +
-                           (qor::EndsInBackslash(folder) ? "" : "\\") + file;
-        records.push_back({key, folder, path});
+        records.push_back({key, folder, JoinPath(folder, file)});
     }
     return records;
 }

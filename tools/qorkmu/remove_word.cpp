@@ -4,22 +4,48 @@
 #include <string>
 #include <vector>
 
+#include "frame/path_text.h"
 #include "qorkmu.h"
 
 namespace qorkmu {
 
+namespace {
+
+// Why the record's file must stay, or "" when it may be deleted. A record
+// names where a copy was tried, not that one was made: the folder may be
+// the add-in's own source folder, by any spelling.
+std::string WhyKept(const Record &record, const std::string &source_file) {
+    if (record.folder.empty()) return "the recorded folder is empty";
+    if (!qor::NamesAFolder(record.folder.c_str()))
+        return "the recorded folder \"" + Printable(record.folder) + "\" holds a control character";
+    if (!IsAbsoluteFolder(record.folder.c_str()))
+        return "the recorded folder \"" + record.folder + "\" is not an absolute path";
+    if (SameFile(record.path, source_file))
+        return record.path + " is the same file as the add-in's source " + source_file;
+    return "";
+}
+
+}  // namespace
+
 int RunRemoveWord(const char *source, const char *file) {
     if (!IsPlainFileName("remove-word", file)) return kUsage;
-    std::string ini = std::string(source) + "\\KM40.INI";
+    std::string ini = JoinPath(source, "KM40.INI");
     if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::printf("could not read %s: %s\n", ini.c_str(), SystemMessage(LONG(GetLastError())).c_str());
         return kFailed;
     }
+    const std::string source_file = JoinPath(source, file);
     std::vector<Record> records = ReadRecords(ini, file);
     int failures = 0;
     for (const Record &record : records) {
         const char *key = record.key.c_str();
         const std::string &path = record.path;
+        std::string kept = WhyKept(record, source_file);
+        if (!kept.empty()) {
+            std::printf("warning: %s: %s: not deleted, record kept\n", key, kept.c_str());
+            failures++;
+            continue;
+        }
         bool gone = DeleteFileA(path.c_str()) != 0;
         DWORD error = gone ? 0 : GetLastError();
         if (gone) {

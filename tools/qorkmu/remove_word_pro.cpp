@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/capacities.h"
+#include "frame/path_text.h"
+#include "frame/registry_text.h"
+#include "install/registry_string.h"
 #include "qorkmu.h"
 
 namespace qorkmu {
@@ -88,23 +92,54 @@ bool RemoveEntries(HKEY release, const char *path) {
     return ok;
 }
 
+// The scripts folder as the installation takes it: a REG_SZ value of at
+// most the library's 255 characters, by its short name where the ANSI code
+// page cannot spell it, naming a folder. Returns 0 or why not.
+LONG ReadScriptsFolder(HKEY installed, char (&folder)[qor::kTextCapacity]) {
+    DWORD size = sizeof folder, type = REG_NONE;
+    LONG code = RegQueryValueExA(installed, "LWPSCRIPTSDIR", nullptr, &type,
+                                 reinterpret_cast<BYTE *>(folder), &size);
+    if (code == ERROR_SUCCESS && type != REG_SZ) code = ERROR_DATATYPE_MISMATCH;
+    if (code == ERROR_SUCCESS) code = qor::TerminateRegistryText(folder, size);
+    if (code == ERROR_SUCCESS) code = qor::SpellRegistryPath(installed, "LWPSCRIPTSDIR", folder);
+    // Empty, the script would be looked for in the current folder.
+    if (code == ERROR_SUCCESS && !qor::NamesAFolder(folder)) code = ERROR_BAD_PATHNAME;
+    return code;
+}
+
+// Why the script in the scripts folder must stay, or "" when it may be
+// deleted: the folder may be the application's own, where the script's
+// source is, or the script the application file itself.
+std::string WhyKept(const std::string &path, const char *application, const char *script) {
+    if (SameFile(path, application))
+        return path + " is the same file as the application file " + application;
+    std::string beside(application);
+    int at = qor::LastBackslashAt(application);
+    beside = JoinPath(beside.substr(0, at < 0 ? 0 : size_t(at)), script);
+    if (at >= 0 && SameFile(path, beside))
+        return path + " is the same file as the script's source " + beside;
+    return "";
+}
+
 // Deletes the script from the scripts folder, joined as the installation
 // joins it; false when it stays.
-bool RemoveScript(HKEY release, const char *script) {
+bool RemoveScript(HKEY release, const char *application, const char *script) {
     Key installed(release, kInstalledPaths, KEY_READ);
-    char folder[1024];
-    DWORD size = sizeof folder - 1, type = REG_NONE;
+    char folder[qor::kTextCapacity];
     LONG code = installed.status();
-    if (code == ERROR_SUCCESS)
-        code = RegQueryValueExA(installed.get(), "LWPSCRIPTSDIR", nullptr, &type,
-                                reinterpret_cast<BYTE *>(folder), &size);
-    if (code == ERROR_SUCCESS && type != REG_SZ) code = ERROR_DATATYPE_MISMATCH;
+    if (code == ERROR_SUCCESS) code = ReadScriptsFolder(installed.get(), folder);
     if (code != ERROR_SUCCESS) {
-        std::printf("could not read LWPSCRIPTSDIR: %s\n", SystemMessage(code).c_str());
+        std::printf("could not read LWPSCRIPTSDIR: %s (error %ld)\n", SystemMessage(code).c_str(),
+                    static_cast<long>(code));
         return false;
     }
-    folder[size] = '\0';
+    // The installation joins the name straight to the folder.
     std::string path = std::string(folder) + script;
+    std::string kept = WhyKept(path, application, script);
+    if (!kept.empty()) {
+        std::printf("warning: scripts folder: %s: not deleted\n", kept.c_str());
+        return false;
+    }
     if (DeleteFileA(path.c_str())) {
         std::printf("scripts folder: deleted %s\n", path.c_str());
         return true;
@@ -130,7 +165,7 @@ int RunRemoveWordPro(const char *application, const char *script) {
         return kFailed;
     }
     bool entries = RemoveEntries(release.get(), application);
-    bool removed_script = RemoveScript(release.get(), script);
+    bool removed_script = RemoveScript(release.get(), application, script);
     return entries && removed_script ? kSucceeded : kFailed;
 }
 

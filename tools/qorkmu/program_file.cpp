@@ -1,0 +1,146 @@
+// What support needs to know of a program file: its machine, why it gives
+// no version, and which QorKmu01.dll this process loaded.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "QorKmu01.h"
+#include "environment/version_library.h"
+#include "frame/ansi_path.h"
+#include "frame/capacities.h"
+#include "qorkmu.h"
+
+namespace qorkmu {
+
+namespace {
+
+const char kLibraryName[] = "QorKmu01.dll";
+
+#define QORKMU_TEXT(x) #x
+#define QORKMU_NUMBER(x) QORKMU_TEXT(x)
+
+// The machine field of a PE image's file header, read from its first bytes.
+Machine MachineOf(const IMAGE_DOS_HEADER &dos, const IMAGE_NT_HEADERS *nt, WORD *number) {
+    if (dos.e_magic != IMAGE_DOS_SIGNATURE || nt->Signature != IMAGE_NT_SIGNATURE)
+        return Machine::kNotProgram;
+    *number = nt->FileHeader.Machine;
+    if (*number == IMAGE_FILE_MACHINE_I386) return Machine::k32Bit;
+    if (*number == IMAGE_FILE_MACHINE_AMD64) return Machine::k64Bit;
+    return Machine::kOther;
+}
+
+// The numeric file version of the version resource, "" when there is none.
+std::string FileVersion(const char *path) {
+    qor::VersionLibrary library;
+    DWORD handle = 0;
+    DWORD size = library.loaded() ? library.InfoSize(path, &handle) : 0;
+    if (size == 0) return "";
+    std::vector<char> block(size);
+    void *value = nullptr;
+    UINT length = 0;
+    if (!library.Info(path, handle, size, block.data()) ||
+        !library.QueryValue(block.data(), "\\", &value, &length) ||
+        length < sizeof(VS_FIXEDFILEINFO))
+        return "";
+    const auto *info = static_cast<const VS_FIXEDFILEINFO *>(value);
+    char text[64];
+    std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu",
+                  static_cast<unsigned long>(HIWORD(info->dwFileVersionMS)),
+                  static_cast<unsigned long>(LOWORD(info->dwFileVersionMS)),
+                  static_cast<unsigned long>(HIWORD(info->dwFileVersionLS)),
+                  static_cast<unsigned long>(LOWORD(info->dwFileVersionLS)));
+    return text;
+}
+
+}  // namespace
+
+const char kToolVersion[] = QORKMU_NUMBER(QORKMU01_VERSION_MAJOR) "." QORKMU_NUMBER(
+    QORKMU01_VERSION_MINOR) "." QORKMU_NUMBER(QORKMU01_VERSION_BUILD) "." QORKMU_NUMBER(QORKMU01_VERSION_REVISION);
+
+bool IsMissing(const std::string &path) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+Machine ReadMachine(const std::string &path, WORD *number) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return Machine::kUnreadable;
+    IMAGE_DOS_HEADER dos = {};
+    IMAGE_NT_HEADERS nt = {};
+    DWORD got = 0;
+    // The signature and the file header; the optional header is not needed.
+    const DWORD wanted = sizeof nt.Signature + sizeof nt.FileHeader;
+    bool read = ReadFile(file, &dos, sizeof dos, &got, nullptr) && got == sizeof dos &&
+                dos.e_magic == IMAGE_DOS_SIGNATURE && dos.e_lfanew > 0 &&
+                SetFilePointer(file, dos.e_lfanew, nullptr, FILE_BEGIN) == DWORD(dos.e_lfanew) &&
+                ReadFile(file, &nt, wanted, &got, nullptr) && got == wanted;
+    CloseHandle(file);
+    return read ? MachineOf(dos, &nt, number) : Machine::kNotProgram;
+}
+
+std::string DescribeMachine(Machine machine, WORD number) {
+    switch (machine) {
+    case Machine::kUnreadable: return "not readable";
+    case Machine::kNotProgram: return "not a program file";
+    case Machine::k32Bit: return "32-bit";
+    case Machine::k64Bit: return "64-bit";
+    case Machine::kOther: break;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "machine 0x%04X", number);
+    return text;
+}
+
+std::string WhyNoVersion(const std::string &path) {
+    if (IsMissing(path)) return "the file is missing";
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        return "the file cannot be looked at: " + SystemMessage(LONG(error)) + " (error " +
+               std::to_string(error) + ")";
+    }
+    if (FileVersion(path.c_str()).empty()) return "the file has no version resource";
+    return "its version resource states no major version above 0";
+}
+
+std::string ProbeFolder() {
+    // As the library reads it: in UTF-16, spelled in ANSI or by its short
+    // name; a path that does not fit or cannot be spelled gives c:\.
+    wchar_t wide[MAX_PATH + 1];
+    char folder[qor::kTempFolderCapacity];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, wide);
+    if (length == 0 || length > MAX_PATH || qor::AnsiPathFromWide(wide, folder) != 0)
+        return "c:\\";
+    return folder;
+}
+
+LoadedLibrary DescribeLoadedLibrary() {
+    LoadedLibrary library;
+    HMODULE module = GetModuleHandleA(kLibraryName);
+    if (module == nullptr) return library;
+    // The full path in UTF-16, then in a form this program's ANSI output
+    // spells: the short name where the code page cannot.
+    wchar_t wide[32768];
+    DWORD n = GetModuleFileNameW(module, wide, 32768);
+    char path[qor::kTextCapacity * 4];
+    if (n > 0 && n < 32768 && qor::AnsiPathFromWide(wide, path) == 0) library.path = path;
+    library.version = library.path.empty() ? "" : FileVersion(path);
+    const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(module);
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+        reinterpret_cast<const BYTE *>(module) + dos->e_lfanew);
+    WORD number = 0;
+    library.bitness = DescribeMachine(MachineOf(*dos, nt, &number), number);
+    return library;
+}
+
+std::string LibraryLine() {
+    LoadedLibrary library = DescribeLoadedLibrary();
+    std::string path = library.path.empty() ? "(a path this code page cannot spell)" : library.path;
+    std::string version =
+        library.version.empty() ? "no version resource" : "version " + library.version;
+    return "library: " + path + " (" + version + ", " + library.bitness + ")";
+}
+
+}  // namespace qorkmu

@@ -1,0 +1,96 @@
+// Whether two paths name one file, however each is spelled: what a removal
+// must know before it deletes a file that may be the only copy.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "qorkmu.h"
+
+namespace qorkmu {
+
+namespace {
+
+// A path that call writes as GetFullPathNameW does: it returns the length
+// written, or the capacity needed with the terminator, or 0 on failure.
+template <typename Call> std::wstring Asked(Call call) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int i = 0; i < 3; i++) {
+        DWORD n = call(buffer.data(), DWORD(buffer.size()));
+        if (n == 0) return L"";
+        if (n < buffer.size()) return std::wstring(buffer.data(), n);
+        buffer.resize(n);
+    }
+    return L"";
+}
+
+// path's full, long form in UTF-16, in capitals (the long form only where
+// the file is there to ask); "" when it cannot be formed.
+std::wstring FullLongPath(const std::string &path) {
+    int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (length <= 1) return L"";
+    std::wstring wide(size_t(length), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], length) != length) return L"";
+    wide.resize(size_t(length - 1));
+    std::wstring full = Asked([&](wchar_t *b, DWORD n) {
+        return GetFullPathNameW(wide.c_str(), n, b, nullptr);
+    });
+    if (full.empty()) return L"";
+    std::wstring long_form = Asked([&](wchar_t *b, DWORD n) {
+        return GetLongPathNameW(full.c_str(), b, n);
+    });
+    std::wstring &form = long_form.empty() ? full : long_form;
+    CharUpperBuffW(&form[0], DWORD(form.size()));
+    return form;
+}
+
+// The volume and the number of the file path opens (links followed);
+// false when it cannot be opened.
+bool Identity(const std::string &path, BY_HANDLE_FILE_INFORMATION *info) {
+    // No access right asked for but the attributes, every sharing mode
+    // granted: a file another program holds open is still looked at.
+    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = GetFileInformationByHandle(file, info) != 0;
+    CloseHandle(file);
+    return ok;
+}
+
+}  // namespace
+
+bool SameFile(const std::string &a, const std::string &b) {
+    std::wstring full_a = FullLongPath(a), full_b = FullLongPath(b);
+    if (!full_a.empty() && full_a == full_b) return true;
+    // Short names, hard and symbolic links, junctions: the same file all
+    // the same.
+    BY_HANDLE_FILE_INFORMATION info_a, info_b;
+    return Identity(a, &info_a) && Identity(b, &info_b) &&
+           info_a.dwVolumeSerialNumber == info_b.dwVolumeSerialNumber &&
+           info_a.nFileIndexHigh == info_b.nFileIndexHigh &&
+           info_a.nFileIndexLow == info_b.nFileIndexLow;
+}
+
+bool IsAbsoluteFolder(const char *folder) {
+    const bool drive = ((folder[0] >= 'A' && folder[0] <= 'Z') ||
+                        (folder[0] >= 'a' && folder[0] <= 'z')) &&
+                       folder[1] == ':' && folder[2] == '\\';
+    const bool share = folder[0] == '\\' && folder[1] == '\\';
+    return drive || share;
+}
+
+std::string Printable(const std::string &text) {
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c >= 0x20) {
+            shown += char(c);
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "{%02X}", c);
+        shown += code;
+    }
+    return shown;
+}
+
+}  // namespace qorkmu
