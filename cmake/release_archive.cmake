@@ -28,6 +28,8 @@ foreach(file IN LISTS files)
     string(APPEND sums "${sum}  ${file}\n")
 endforeach()
 file(WRITE ${top_folder}/${sums_name} "${sums}")
+# The mode the kit's other files are installed with, whatever the umask.
+file(CHMOD ${top_folder}/${sums_name} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 list(APPEND files ${sums_name})
 list(SORT files)
 foreach(file IN LISTS files)
