@@ -157,7 +157,9 @@ build "c-$arch"
 [ "$(ran app.exe)" = "QorKmu01 $text" ] || fail "the C example printed: $(ran app.exe)"
 block example cpp "$built/app.cpp"
 build "cpp-$arch"
-[ -s "$built/app.exe" ] || fail "the C++ example made no app.exe"
+# The prefix associates no program with .doc files (the tests that make
+# one hold the lock that this test holds too).
+[ "$(ran app.exe)" = "No program opens .doc files." ] || fail "the C++ example printed: $(ran app.exe)"
 # The Microsoft ABI: no C runtime, kernel32's import library made by
 # llvm-dlltool; also with an import library made from the shipped definition.
 block example msvc "$built/app.c"
