@@ -29,7 +29,7 @@
 #define QORKMU01_VERSION_MAJOR    1
 #define QORKMU01_VERSION_MINOR    0
 #define QORKMU01_VERSION_BUILD    2
-#define QORKMU01_VERSION_REVISION 0
+#define QORKMU01_VERSION_REVISION 1
 #define QORKMU01_VERSION_TEXT     "1, 0, 2, 1"
 
 /* The resource compiler reads the version alone. */

@@ -1,9 +1,11 @@
 #!/bin/sh
 # A caller's CMake project takes QorKmu01 each way a user does: the
 # installed package (find_package), a subproject (add_subdirectory,
-# FetchContent), and the package as docs/callers.md shows it. Each is
-# configured afresh, built with mingw, and run under
-# Wine with the DLL copied beside it from QorKmu01::QorKmu01's location.
+# FetchContent), and the package as docs/callers.md shows it, with its
+# command line, through a toolchain file that keeps packages inside its root
+# (CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY, as this project's own do). Each
+# is configured afresh, built with mingw, and run under Wine with the DLL
+# copied beside it from QorKmu01::QorKmu01's location.
 # The package serves the architecture of the caller's toolchain: a kit of
 # this build's architecture turns a project of the other away; the same kit
 # with the other architecture's build installed beside it (built here from
@@ -29,12 +31,14 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
+text=$(sed -n 's/^#define QORKMU01_VERSION_TEXT *"\(.*\)"/\1/p' "$source/include/QorKmu01.h")
+
 # consume NAME ARCH WAY KIT: configures and builds the caller; prints the
 # log's tail on failure.
 consume() {
     if ! cmake -S "$source/tests/consumer" -B "$work/$1" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$2")" \
            -DCMAKE_BUILD_TYPE=Release -DQORKMU01_WAY="$3" -DQORKMU01_SOURCE="$source" \
-           -DCMAKE_PREFIX_PATH="$4" >"$work/$1.log" 2>&1 ||
+           -DQorKmu01_DIR="$4/lib/cmake/QorKmu01" --no-warn-unused-cli >"$work/$1.log" 2>&1 ||
        ! cmake --build "$work/$1" -j 4 >>"$work/$1.log" 2>&1; then
         fail "$1: the caller's project does not build:"
         tail -n 20 "$work/$1.log"
@@ -54,29 +58,51 @@ for way in package subdirectory fetch; do
     consume "$way" "$arch" "$way" "$work/kit" && runs "$way"
 done
 
-# The lines that docs/callers.md gives for the package, as they stand, with
-# its C example as app.c: a project of their own.
-mkdir -p "$work/documented-src"
-printf 'cmake_minimum_required(VERSION 3.21)\nproject(App LANGUAGES C)\n' \
-    > "$work/documented-src/CMakeLists.txt"
-if sh "$source/tests/doc_block.sh" "$source/docs/callers.md" example cmake \
-       >> "$work/documented-src/CMakeLists.txt" &&
-   sh "$source/tests/doc_block.sh" "$source/docs/callers.md" example c \
-       > "$work/documented-src/app.c" &&
-   cmake -S "$work/documented-src" -B "$work/documented" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$arch")" \
-       -DCMAKE_PREFIX_PATH="$work/kit" >"$work/documented.log" 2>&1 &&
-   cmake --build "$work/documented" >>"$work/documented.log" 2>&1; then
-    ran=$(cd "$work/documented" && wine app.exe 2>/dev/null | tr -d '\r')
-    [ "$ran" = "QorKmu01 1, 0, 2, 1" ] || fail "the documented project printed: $ran"
+# The package as docs/callers.md gives it, in a folder laid out as it says:
+# its CMake lines and C example in app/, the kit in kit/, a toolchain file
+# of this architecture; built by its command line as it stands. The
+# toolchain keeps packages inside its root, so the kit in CMAKE_PREFIX_PATH
+# is not found: the reason the documented line names QorKmu01_DIR. Then the
+# other way it gives, the kit among the toolchain's roots.
+documented=$work/documented
+mkdir -p "$documented/app"
+cp -r "$work/kit" "$documented/kit"
+printf 'include("%s")\n' "$(toolchain "$arch")" > "$documented/toolchain.cmake"
+doc_block() { sh "$source/tests/doc_block.sh" "$source/docs/callers.md" "$@"; }
+# documented_runs NAME: the program a documented build made, run.
+documented_runs() {
+    ran=$(cd "$documented/$1" && wine app.exe 2>/dev/null | tr -d '\r')
+    [ "$ran" = "QorKmu01 $text" ] || fail "the documented project ($1) printed: $ran"
+}
+if doc_block example cmake > "$documented/app/CMakeLists.txt" &&
+   doc_block example c > "$documented/app/app.c" &&
+   doc_block build cmake > "$work/cmake-lines.sh"; then
+    if (cd "$documented" && cmake -S app -B prefix-path -DCMAKE_TOOLCHAIN_FILE="$PWD/toolchain.cmake" \
+            -DCMAKE_PREFIX_PATH="$PWD/kit") >"$work/prefix-path.log" 2>&1; then
+        fail "the toolchain finds the kit through CMAKE_PREFIX_PATH: it does not keep packages in its root"
+    fi
+    if (cd "$documented" && sh -e "$work/cmake-lines.sh") >"$work/documented.log" 2>&1; then
+        documented_runs build
+    else
+        fail "the documented CMake lines do not build:"; tail -n 20 "$work/documented.log"
+    fi
+    # The kit among the toolchain's roots: the same line without QorKmu01_DIR.
+    doc_block example cmake-root >> "$documented/toolchain.cmake" &&
+    sed 's/ -DQorKmu01_DIR="[^"]*"//; s/ build\( \|$\)/ build-root\1/g' "$work/cmake-lines.sh" \
+        > "$work/cmake-root.sh" || fail "docs/callers.md has no cmake-root lines"
+    if (cd "$documented" && sh -e "$work/cmake-root.sh") >"$work/documented-root.log" 2>&1; then
+        documented_runs build-root
+    else
+        fail "the kit among the toolchain's roots is not found:"; tail -n 20 "$work/documented-root.log"
+    fi
 else
-    fail "the documented CMake lines do not build:"
-    tail -n 20 "$work/documented.log" 2>/dev/null || true
+    fail "docs/callers.md lacks the CMake example, the C example or the CMake build lines"
 fi
 
 # A kit of one architecture: a project of the other is turned away.
 if cmake -S "$source/tests/consumer" -B "$work/turned-away" \
        -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$other")" -DQORKMU01_WAY=package \
-       -DCMAKE_PREFIX_PATH="$work/kit" >"$work/turned-away.log" 2>&1; then
+       -DQorKmu01_DIR="$work/kit/lib/cmake/QorKmu01" >"$work/turned-away.log" 2>&1; then
     fail "a project for $other found a kit that holds only $arch"
 elif ! tr -s ' \n' '  ' <"$work/turned-away.log" | grep -q "holds no $other QorKmu01.dll"; then
     fail "a project for $other was turned away without the reason:"

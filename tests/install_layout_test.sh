@@ -1,13 +1,14 @@
 #!/bin/sh
 # The kit that `cmake --install` lays out for one architecture and its
-# release archive: the files, both import libraries and the Visual Basic
-# declarations against the module definition and the header; callers built
+# release archive: the files, both import libraries, the Visual Basic and
+# C# declarations against the module definition and the header, the one
+# version in the header, the package and the archive's name; callers built
 # against the kit with each toolchain at hand and run under Wine: C (mingw,
 # with the shipped and with a self-made import library), and every example
 # and build line of docs/callers.md as it stands: C and C++ (mingw), the
 # Microsoft ABI (clang for the architecture's MSVC target, lld-link, with
 # /safeseh on x86), C# (mono's mcs), Visual Basic (held to QorKmu01.bas),
-# the import libraries made from the shipped definition.
+# the import libraries made from the shipped definition, the archive's sums.
 # Usage: install_layout_test.sh BUILD-DIR SOURCE-DIR x86|x64
 set -eu
 build=$(cd "$1" && pwd)
@@ -34,6 +35,7 @@ docs/exports.md
 docs/maintainers.md
 docs/support.md
 include/QorKmu01.bas
+include/QorKmu01.cs
 include/QorKmu01.h
 lib/cmake/QorKmu01/QorKmu01Config.cmake
 lib/cmake/QorKmu01/QorKmu01ConfigVersion.cmake
@@ -72,6 +74,22 @@ ordinals() { sed -n 's/^ *\(Qor[A-Za-z]*\)[@0-9]* *\(@[0-9]*\).*/\1 \2/p' "$1"; 
     fail "the installed definition differs in its names or ordinals"
 sh "$source/tests/check_bas.sh" "$work/kit/include/QorKmu01.bas" \
     "$source/include/QorKmu01.def" "$work/kit/include/QorKmu01.h" || fail "QorKmu01.bas"
+sh "$source/tests/check_cs.sh" "$work/kit/include/QorKmu01.cs" \
+    "$source/include/QorKmu01.def" "$work/kit/include/QorKmu01.h" || fail "QorKmu01.cs"
+# The C# declarations compile for a process of each bitness and for either.
+for platform in x86 x64 anycpu; do
+    mcs -target:library -platform:$platform -warnaserror -out:"$work/QorKmu01-$platform.dll" \
+        "$work/kit/include/QorKmu01.cs" >"$work/mcs-$platform.log" 2>&1 ||
+        { fail "mcs -platform:$platform refuses QorKmu01.cs:"; cat "$work/mcs-$platform.log"; }
+done
+
+# One version: the header's numbers, its text, the package's version.
+field() { sed -n "s/^#define QORKMU01_VERSION_$1 *\(.*\)/\1/p" "$work/kit/include/QorKmu01.h"; }
+version="$(field MAJOR).$(field MINOR).$(field BUILD).$(field REVISION)"
+text=$(field TEXT | tr -d '"')
+[ "$text" = "$(echo "$version" | sed 's/\./, /g')" ] || fail "the header's text $text is not its version $version"
+package=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$work/kit/lib/cmake/QorKmu01/QorKmu01ConfigVersion.cmake")
+[ "$package" = "$version" ] || fail "the CMake package's version is $package, the header's $version"
 
 # A caller built against the installed header and import library.
 cat > "$work/caller.c" <<'C'
@@ -103,8 +121,8 @@ C
 $gnu-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
     -L "$lib" -lQorKmu01 -loleaut32 -o "$bin/caller.exe" || fail "caller does not build"
 ran=$(cd "$bin" && wine caller.exe 2>/dev/null | tr -d '\r')
-[ "$ran" = "version 1, code 1, result 0 bytes
-1, 0, 2, 1, 21 codes, 1 1" ] || fail "caller printed: $ran"
+[ "$ran" = "version $(field MAJOR), code 1, result 0 bytes
+$text, 21 codes, 1 1" ] || fail "caller printed: $ran"
 
 # The same caller against an import library made from the shipped definition.
 $gnu-dlltool -m $machine -k -d "$lib/QorKmu01.def" -l "$work/made.a" &&
@@ -136,10 +154,12 @@ for library in libQorKmu01.a QorKmu01.lib; do
 done
 block example c "$built/app.c"
 build "c-$arch"
-[ "$(ran app.exe)" = "QorKmu01 1, 0, 2, 1" ] || fail "the C example printed: $(ran app.exe)"
+[ "$(ran app.exe)" = "QorKmu01 $text" ] || fail "the C example printed: $(ran app.exe)"
 block example cpp "$built/app.cpp"
 build "cpp-$arch"
-[ -s "$built/app.exe" ] || fail "the C++ example made no app.exe"
+# The prefix associates no program with .doc files (the tests that make
+# one hold the lock that this test holds too).
+[ "$(ran app.exe)" = "No program opens .doc files." ] || fail "the C++ example printed: $(ran app.exe)"
 # The Microsoft ABI: no C runtime, kernel32's import library made by
 # llvm-dlltool; also with an import library made from the shipped definition.
 block example msvc "$built/app.c"
@@ -148,29 +168,40 @@ build "msvc-$arch"
 sed 's|'"$arch"'/lib/QorKmu01.lib|QorKmu01.lib|' "$work/msvc-$arch.sh" > "$work/msvc-made.sh"
 (cd "$built" && sh -e "$work/msvc-made.sh") || fail "lld-link refuses the import library made from the definition"
 [ "$(ran app.exe)" = "version 1, bad class path 1" ] || fail "the Microsoft-ABI example with the made library printed: $(ran app.exe)"
-# C#: the declarations compile (no .NET runtime runs under Wine here), and
-# each names an export of the module definition.
-block example csharp "$built/QorKmu01.cs"
+# C#: the example compiles with the shipped declarations (no .NET runtime
+# runs under Wine here).
+block example csharp "$built/App.cs"
 build csharp
-[ -s "$built/QorKmu01Interop.dll" ] || fail "mcs made no QorKmu01Interop.dll"
-for name in $(sed -n 's/.* extern int \(Qor[A-Za-z]*\)(.*/\1/p' "$built/QorKmu01.cs"); do
-    grep -q "^ *$name[@ ]" "$source/include/QorKmu01.def" || fail "the C# example declares $name, no export"
+[ -s "$built/App.exe" ] || fail "mcs made no App.exe"
+# Visual Basic: each example's calls and declarations against QorKmu01.bas.
+for example in vb6 vba vb-path; do
+    block example $example "$work/$example.vb"
+    sh "$source/tests/check_bas.sh" "$work/kit/include/QorKmu01.bas" \
+        "$source/include/QorKmu01.def" "$work/kit/include/QorKmu01.h" "$work/$example.vb" ||
+        fail "the Visual Basic example $example"
 done
-# Visual Basic: the example's calls against the declarations.
-block example vb "$work/caller.vb"
-sh "$source/tests/check_bas.sh" "$work/kit/include/QorKmu01.bas" \
-    "$source/include/QorKmu01.def" "$work/kit/include/QorKmu01.h" "$work/caller.vb" ||
-    fail "the Visual Basic example"
 rm -f "$bin/caller.exe" "$bin/caller-made.exe"
 
 # The release archive: the same layout below a folder named for the
-# version alone, where the other architecture's archive unpacks as well.
+# version alone, where the other architecture's archive unpacks as well,
+# with the sums of its files, which the documented line checks.
 (cd "$build" && cpack -B "$work/pack" >/dev/null)
-zip="$work/pack/QorKmu01-1.0.2.1-$arch.zip"
-[ -f "$zip" ] || fail "no $zip"
-listed=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort)
-[ "$listed" = "$(printf '%s\n' "$layout" | sed 's|^|QorKmu01-1.0.2.1/|' | LC_ALL=C sort)" ] ||
-    fail "archive holds: $listed"
+zip="$work/pack/QorKmu01-$version-$arch.zip"
+if [ -f "$zip" ]; then
+    listed=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort)
+    [ "$listed" = "$(printf '%s\n' "$layout" "$arch/SHA256SUMS" | sed "s|^|QorKmu01-$version/|" | LC_ALL=C sort)" ] ||
+        fail "archive holds: $listed"
+    mkdir "$work/unpacked"
+    (cd "$work/unpacked" && cmake -E tar xf "$zip")
+    block build sums "$work/sums.sh"
+    (cd "$work/unpacked/QorKmu01-$version" && sh -e "$work/sums.sh" >/dev/null) ||
+        fail "the archive's SHA256SUMS do not match its files"
+    summed=$(sed 's/^[0-9a-f]*  //' "$work/unpacked/QorKmu01-$version/$arch/SHA256SUMS" | LC_ALL=C sort)
+    [ "$summed" = "$(printf '%s\n' "$layout" | LC_ALL=C sort)" ] ||
+        fail "$arch/SHA256SUMS names: $summed"
+else
+    fail "no $zip"
+fi
 
 if [ "$failures" -eq 0 ]; then
     echo "install layout, import libraries, declarations, caller and archive: ok"

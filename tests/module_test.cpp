@@ -271,7 +271,10 @@ std::string VersionText(const std::vector<BYTE> &block, const char *name) {
     return std::string(static_cast<char *>(value));
 }
 
-TEST(Module, VersionResourceReadsBackThroughTheVersionApi) {
+// The version has one definition, the header's: the resource is compiled
+// from it and CMake reads it for the package and the archives
+// (QOR_PACKAGE_VERSION, the project's version as CMake took it).
+TEST(Module, VersionResourceIsTheHeadersVersion) {
     std::string path = qor::BesideProgram("QorKmu01.dll");
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
@@ -281,25 +284,29 @@ TEST(Module, VersionResourceReadsBackThroughTheVersionApi) {
 
     EXPECT_EQ(VersionText(block, "FileDescription"), "QorKmu01");
     EXPECT_EQ(VersionText(block, "InternalName"), "QorKmu01");
-    EXPECT_EQ(VersionText(block, "FileVersion"), "1, 0, 2, 1");
-    EXPECT_EQ(VersionText(block, "ProductVersion"), "1, 0, 2, 1");
+
+    char text[64];
+    wsprintfA(text, "%d, %d, %d, %d", QORKMU01_VERSION_MAJOR, QORKMU01_VERSION_MINOR,
+              QORKMU01_VERSION_BUILD, QORKMU01_VERSION_REVISION);
+    EXPECT_STREQ(QORKMU01_VERSION_TEXT, text) << "the header's text and numbers differ";
+    char dotted[64];
+    wsprintfA(dotted, "%d.%d.%d.%d", QORKMU01_VERSION_MAJOR, QORKMU01_VERSION_MINOR,
+              QORKMU01_VERSION_BUILD, QORKMU01_VERSION_REVISION);
+    EXPECT_STREQ(QOR_PACKAGE_VERSION, dotted) << "CMake's version is not the header's";
+    EXPECT_EQ(VersionText(block, "FileVersion"), QORKMU01_VERSION_TEXT);
+    EXPECT_EQ(VersionText(block, "ProductVersion"), QORKMU01_VERSION_TEXT);
 
     VS_FIXEDFILEINFO *fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));
-    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 2));
-    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
-    EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(0, 2));
     EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
-
-    // The header's version is the resource's.
-    EXPECT_EQ(VersionText(block, "FileVersion"), QORKMU01_VERSION_TEXT);
-    EXPECT_EQ(fixed->dwFileVersionMS, DWORD(MAKELONG(QORKMU01_VERSION_MINOR,
-                                                     QORKMU01_VERSION_MAJOR)));
-    EXPECT_EQ(fixed->dwFileVersionLS, DWORD(MAKELONG(QORKMU01_VERSION_REVISION,
-                                                     QORKMU01_VERSION_BUILD)));
+    const DWORD high = MAKELONG(QORKMU01_VERSION_MINOR, QORKMU01_VERSION_MAJOR);
+    const DWORD low = MAKELONG(QORKMU01_VERSION_REVISION, QORKMU01_VERSION_BUILD);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
 }
 
 }  // namespace

@@ -50,9 +50,20 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >/dev/null 2>&1
 
+# The desktop (explorer.exe) closes a second after its last other user has
+# gone, and the next program that needs it starts it again with that
+# program's own pipes, on which the runner then waits (a test that passed in
+# milliseconds took 14 s, or timed out). A program that sits on the desktop
+# for the whole session keeps it open: cmd waiting on a pipe that nothing
+# writes, until the server is stopped.
+mkfifo "$HOME/desktop-hold"
+wine cmd.exe /c pause <"$HOME/desktop-hold" >/dev/null 2>&1 &
+exec 9>"$HOME/desktop-hold"
+
 status=0
 "$@" || status=$?
 stop_server
 trap - EXIT
+exec 9>&-
 wineserver -w </dev/null >/dev/null 2>&1 || true
 exit $status
