@@ -188,14 +188,14 @@ std::string ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *
 // The add-in file beside Word's program: there to be copied, and of Word's
 // bitness, since Word loads no add-in DLL of the other.
 void ReportAddInMachine(const std::string &word, const std::string &add_in, Warnings &warnings) {
-    WORD add_in_number = 0, word_number = 0;
-    Machine add_in_machine = ReadMachine(add_in, &add_in_number);
     if (IsMissing(add_in)) {
         std::printf("  add-in %s\n         missing\n", add_in.c_str());
         warnings.Add("the add-in " + add_in +
                      " is missing: QorIntegrateWord has nothing to copy (Install=2)");
         return;
     }
+    WORD add_in_number = 0, word_number = 0;
+    Machine add_in_machine = ReadMachine(add_in, &add_in_number);
     std::printf("  add-in %s\n         %s\n", add_in.c_str(),
                 DescribeMachine(add_in_machine, add_in_number).c_str());
     if (word.empty()) return;

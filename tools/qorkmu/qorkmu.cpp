@@ -139,9 +139,8 @@ int CopyFileCommand(const Args &a) {
 
 int VersionCommand(const Args &a) {
     LONG version = QorGetTrueVersion(a[0]);
-    std::printf("QorGetTrueVersion = %ld%s%s%s\n", static_cast<long>(version),
-                version == 0 ? " (" : "", version == 0 ? WhyNoVersion(a[0]).c_str() : "",
-                version == 0 ? ")" : "");
+    std::string why = version == 0 ? " (" + WhyNoVersion(a[0]) + ")" : "";
+    std::printf("QorGetTrueVersion = %ld%s\n", static_cast<long>(version), why.c_str());
     return version != 0 ? kSucceeded : kFailed;
 }
 

@@ -113,10 +113,11 @@ LONG ReadScriptsFolder(HKEY installed, char (&folder)[qor::kTextCapacity]) {
 std::string WhyKept(const std::string &path, const char *application, const char *script) {
     if (SameFile(path, application))
         return path + " is the same file as the application file " + application;
-    std::string beside(application);
+    // The installation copies the script from the application's folder.
     int at = qor::LastBackslashAt(application);
-    beside = JoinPath(beside.substr(0, at < 0 ? 0 : size_t(at)), script);
-    if (at >= 0 && SameFile(path, beside))
+    if (at < 0) return "";
+    std::string beside = JoinPath(std::string(application, size_t(at)), script);
+    if (SameFile(path, beside))
         return path + " is the same file as the script's source " + beside;
     return "";
 }
