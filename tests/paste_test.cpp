@@ -198,6 +198,7 @@ TEST_F(Paste, GivesAHiddenTargetTheFocusOnceThenLooksUpAgain) {
     // Focusing a child of an inactive window activates the window first, so
     // the top-level window may see the focus before the target does.
     EXPECT_EQ(FocusCount(d, edit), 1) << "the focusing step gives the focus once";
+    EXPECT_GE(d->focus_sent, 1) << "a caller's focus is sent from the caller's thread";
     ASSERT_GE(d->focus_count, 2);
     EXPECT_EQ(HWND(d->focus[d->focus_count - 1]), top) << "then the top-level window gets it";
     EXPECT_FALSE(StillAttached(tree_->thread_id()));
@@ -248,7 +249,7 @@ TEST_F(Paste, BadPathsAndMissingWindowsPostNothing) {
     EXPECT_EQ(paste_(missing_long.c_str()), 2);
     Sleep(200);
     EXPECT_EQ(log_->data()->count, 0);
-    EXPECT_EQ(log_->data()->focus_count, 0);
+    EXPECT_EQ(log_->data()->focus_sent, 0);
 }
 
 // Windows of the calling thread itself: the system refuses to attach a
@@ -367,14 +368,7 @@ TEST(PasteHungTarget, GivesUpWithinTwoSecondsAndChangesNothing) {
     HWND top = FindWindowA(shown.c_str(), nullptr);
     ASSERT_NE(top, nullptr);
     const DWORD owner = GetWindowThreadProcessId(top, nullptr);
-    // Showing the window gives it the focus in the system's own time: let
-    // that pass before the cases count what the calls do.
     DWORD_PTR reply;
-    for (LONG seen = -1; seen != log.data()->focus_count;) {
-        seen = log.data()->focus_count;
-        ASSERT_TRUE(SendMessageTimeoutA(top, WM_NULL, 0, 0, 0, 5000, &reply));
-        Sleep(200);
-    }
     auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
     const struct {
         const char *what;
@@ -401,7 +395,9 @@ TEST(PasteHungTarget, GivesUpWithinTwoSecondsAndChangesNothing) {
         ASSERT_TRUE(SendMessageTimeoutA(top, WM_NULL, 0, 0, 0, 5000, &reply)) << "awake again";
         Sleep(50);
         EXPECT_EQ(log.data()->count, 0) << "nothing posted";
-        EXPECT_EQ(log.data()->focus_count, 0) << "no focus given";
+        // The system moves the focus in its own time (the window was shown,
+        // another program's came and went): only a caller's focus counts.
+        EXPECT_EQ(log.data()->focus_sent, 0) << "no focus given";
     }
     BYTE clear[256] = {};
     SetKeyboardState(clear);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/library.h"
 #include "support/registry.h"
@@ -16,10 +17,15 @@
 namespace {
 
 constexpr int kCalls = 10000;
-// The heap may move by what the system caches (freed strings kept for
-// reuse, profile and shell caches); a leak of one small block per call is
-// far above this.
-constexpr long long kHeapSlack = 64 * 1024;
+// What a leak of one small block per call (8 bytes and up) leaves far behind,
+// per call of a round: the heap may move by a few bytes (freed strings kept
+// for reuse).
+constexpr long long kSlackPerCall = 2;
+// The system's caches grow with the first calls and then stop (Wine 10's
+// shell caches about 7 bytes per folder look-up for its first 10,000); a
+// leak grows the heap in every round. So a round of calls that grows the
+// heap is followed by another, up to this many in all.
+constexpr int kMaxRounds = 4;
 
 long long ProcessHeapBytes() {
     HANDLE heap = GetProcessHeap();
@@ -32,17 +38,41 @@ long long ProcessHeapBytes() {
     return busy;
 }
 
-// Runs call a few times to warm what the system keeps, then calls times,
-// and checks the handles and the heap across them.
+// What rounds of calls left behind: the last round's growth, and how many
+// rounds ran until one left the handles and the heap where they were.
+struct ResourcesLeft {
+    bool any = true;
+    int rounds = 0;
+    long handles = 0;
+    long long heap = 0;
+    std::string growth;  // each round's heap growth, for the message
+};
+
+// Runs call a few times to warm what the system keeps, then rounds of calls
+// times each, until a round leaves no handle and no more heap than the
+// slack, or kMaxRounds have run.
+ResourcesLeft MeasureResourcesLeft(const std::function<void(int)> &call, int calls) {
+    for (int i = 0; i < 50; i++) call(i);
+    ResourcesLeft left;
+    while (left.any && left.rounds < kMaxRounds) {
+        const DWORD handles = qor::HandleCount();
+        const long long heap = ProcessHeapBytes();
+        for (int i = 0; i < calls; i++) call(i);
+        left.handles = long(qor::HandleCount()) - long(handles);
+        left.heap = ProcessHeapBytes() - heap;
+        left.any = left.handles != 0 || left.heap > calls * kSlackPerCall;
+        left.growth += (left.rounds++ ? ", " : "") + std::to_string(left.heap);
+    }
+    return left;
+}
+
 void ExpectNoResourcesLeft(const char *name, const std::function<void(int)> &call,
                            int calls = kCalls) {
     SCOPED_TRACE(name);
-    for (int i = 0; i < 50; i++) call(i);
-    DWORD handles = qor::HandleCount();
-    long long heap = ProcessHeapBytes();
-    for (int i = 0; i < calls; i++) call(i);
-    EXPECT_EQ(qor::HandleCount(), handles);
-    EXPECT_LE(ProcessHeapBytes() - heap, kHeapSlack) << "heap grew from " << heap;
+    const ResourcesLeft left = MeasureResourcesLeft(call, calls);
+    EXPECT_FALSE(left.any) << "after " << left.rounds << " rounds of " << calls
+                           << " calls, the last left " << left.handles << " handles; heap growth "
+                           << "by round: " << left.growth << " bytes";
 }
 
 std::string Fixture(const char *name) {
@@ -96,6 +126,24 @@ TEST_F(Resources, FoldersAndLanguage) {
     ExpectNoResourcesLeft("QorGetUserDataPath", [&](int) { WithSlot(d); });
     ExpectNoResourcesLeft("QorGetUserDataPathA", [&](int i) { da(buffer, i % 2 ? 300 : 100); });
     ExpectNoResourcesLeft("QorGetWindowsLanguage", [&](int) { WithSlot(l); });
+}
+
+// The check itself finds a leak of one small block per call, planted beside
+// a quick call.
+TEST(ResourceCheck, FindsALeakOfOneSmallBlockPerCall) {
+    auto a = qor::ExportAs<qor::QueryClassAFn>("QorQueryClassA");
+    char buffer[64];
+    std::vector<void *> blocks;
+    blocks.reserve(50 + kMaxRounds * kCalls);
+    const ResourcesLeft left = MeasureResourcesLeft(
+        [&](int) {
+            a("QkResNone", buffer, sizeof buffer);
+            blocks.push_back(HeapAlloc(GetProcessHeap(), 0, 8));
+        },
+        kCalls);
+    for (void *block : blocks) HeapFree(GetProcessHeap(), 0, block);
+    EXPECT_TRUE(left.any) << "heap growth by round: " << left.growth;
+    EXPECT_EQ(left.rounds, kMaxRounds);
 }
 
 // The language from the registry, which is read only when the profile

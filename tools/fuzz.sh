@@ -14,7 +14,7 @@ build=$top/build-fuzz
 fuzzers="bounded_text registry_text class_path text_compare"
 
 missing=
-for package in clang libclang-rt-14-dev cmake ninja-build; do
+for package in clang libclang-rt-dev cmake ninja-build; do
     dpkg -s "$package" >/dev/null 2>&1 || missing="$missing $package"
 done
 if [ -n "$missing" ]; then

@@ -12,9 +12,9 @@ apt-get install -y -q --no-install-recommends \
     ca-certificates cmake make ninja-build \
     g++-mingw-w64-i686 binutils-mingw-w64-i686 \
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
-    wine wine32:i386 wine64 xvfb xauth \
+    wine wine32:i386 wine64 xvfb \
     googletest \
-    clang libclang-rt-14-dev lld llvm \
+    clang libclang-rt-dev lld llvm \
     mono-mcs \
     locales
 

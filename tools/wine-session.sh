@@ -1,19 +1,13 @@
 #!/bin/sh
 # Runs a command inside a private Wine session: an X server (Xvfb), a fresh
-# WINEPREFIX inside the build tree and a wineserver of its own, stopped at
-# the end whatever the command did.
+# WINEPREFIX inside the build tree and a wineserver of its own, all stopped
+# at the end whatever the command did.
 # Usage: [QOR_WINEARCH=win32|win64] [QOR_WINE_LOCALE=LOCALE]
 #        tools/wine-session.sh BUILD-DIR COMMAND [ARG...]
 # The prefix is 32-bit Windows (win32, the default) or 64-bit Windows with
 # WOW64 (win64): BUILD-DIR/wineprefix-win32 or BUILD-DIR/wineprefix-win64.
 set -eu
 [ $# -ge 2 ] || { echo "usage: $0 BUILD-DIR COMMAND [ARG...]" >&2; exit 2; }
-
-if [ -z "${QOR_IN_XVFB:-}" ]; then
-    # The prefix must be made with a display: one made without it leaves the
-    # first windowed program unable to create its window.
-    QOR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$@"
-fi
 
 build=$(cd "$1" && pwd)
 shift
@@ -36,7 +30,35 @@ rm -rf "$WINEPREFIX" "$HOME"
 mkdir -p "$WINEPREFIX" "$HOME"
 
 stop_server() { wineserver -k </dev/null >/dev/null 2>&1 || true; }
-trap stop_server EXIT
+xvfb=
+finish() {
+    stop_server
+    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; } || true
+}
+trap finish EXIT
+trap 'exit 130' INT TERM HUP
+
+# An X server of the session's own, and it must be there before the prefix
+# is made: a prefix made without a display leaves the first windowed program
+# unable to create its window. Xvfb takes the first display number that no
+# X server on the machine holds, in this root or in another one (it tries to
+# listen on each in turn); xvfb-run -a looks only at the lock files of this
+# root's /tmp, and two sessions started at once pick the same number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$HOME/display" </dev/null >"$HOME/xvfb.log" 2>&1 &
+xvfb=$!
+tries=0
+until grep -q '^[0-9][0-9]*$' "$HOME/display" 2>/dev/null; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 300 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "$0: Xvfb did not start:" >&2
+        cat "$HOME/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$HOME/display")"
+unset XAUTHORITY
 
 # Order matters: a warm server first, then wineboot, so that its services
 # inherit /dev/null; otherwise the first test starts them with its own pipes
@@ -63,7 +85,6 @@ exec 9>"$HOME/desktop-hold"
 status=0
 "$@" || status=$?
 stop_server
-trap - EXIT
 exec 9>&-
 wineserver -w </dev/null >/dev/null 2>&1 || true
 exit $status

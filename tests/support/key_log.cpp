@@ -56,6 +56,7 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM w, LPARAM
                 MemoryBarrier();
                 InterlockedIncrement(&log->focus_count);
             }
+            if (InSendMessageEx(nullptr) & ISMEX_SEND) InterlockedIncrement(&log->focus_sent);
             if (window == log->focus_trigger) {
                 if (log->focus_action == kFocusDestroysTopLevel)
                     DestroyWindow(GetAncestor(window, GA_ROOT));

@@ -35,6 +35,11 @@ struct KeyLogData {
     KeyRecord records[64];
     volatile LONG focus_count;
     SharedWindow focus[64];
+    // Of those, the ones sent from another thread: what a caller attached to
+    // the window's thread gives (SetFocus sends the message from the caller's
+    // thread). The system's own moves of the focus, as when a window of this
+    // or another program is shown or closed, arrive from the window's thread.
+    volatile LONG focus_sent;
     // What a window does when it receives the focus, as a program that
     // rearranges its windows might.
     SharedWindow focus_trigger;
