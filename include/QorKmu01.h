@@ -81,9 +81,9 @@ extern "C" {
 #define QOR_WORDPRO_NO_WORDPRO_KEY      2  /* HKCU\Software\Lotus\WordPro */
 #define QOR_WORDPRO_NO_RELEASE_KEY      3  /* its subkey 97.0 */
 #define QOR_WORDPRO_NO_INSTALLED_PATHS  4  /* lwpuser.ini\InstalledPaths */
-#define QOR_WORDPRO_NO_SCRIPTS_FOLDER   6  /* LWPSCRIPTSDIR missing, not REG_SZ */
+#define QOR_WORDPRO_NO_SCRIPTS_FOLDER   6  /* LWPSCRIPTSDIR missing, not REG_SZ, no folder */
 #define QOR_WORDPRO_SCRIPT_NOT_COPIED   7  /* the script copy failed */
-#define QOR_WORDPRO_NO_ICON_FOLDER      8  /* LWPICONDIR missing, not REG_SZ */
+#define QOR_WORDPRO_NO_ICON_FOLDER      8  /* LWPICONDIR missing, not REG_SZ, no folder */
 #define QOR_WORDPRO_NO_APPLICATION_LIST 9  /* lwpuser.ini\AutoApplication */
 #define QOR_WORDPRO_NOT_ENTERED         10 /* the list not read or not written */
 
@@ -252,13 +252,17 @@ LONG __stdcall QorGetWindowsLanguage(BSTR *result);
  *  (in any letter case). Registrations in the user's session take turns
  *  with the list, each waiting at most 5 seconds for the one before it
  *  (mutex Local\QorKmu01.WordPro.AutoApplication), so that none is lost.
- *  An empty LWPSCRIPTSDIR, or one holding a control character, names no
- *  folder: step 6.
+ *  A folder text names a folder only when it is not empty, holds no
+ *  control character, has no blank at either end and no quotation mark,
+ *  and is absolute ("X:\...", "\\server\share...", "\\?\X:\..."): an
+ *  LWPSCRIPTSDIR that names none stops at step 6, an LWPICONDIR that names
+ *  none counts as not read (step 8).
  *  Returns the step (QOR_WORDPRO_...): 0 done (entered now or found);
  *  1 empty program path; 2 no Software\Lotus\WordPro; 3 no 97.0; 4 no
- *  lwpuser.ini\InstalledPaths; 6 LWPSCRIPTSDIR missing or not REG_SZ; 7 the
- *  script copy failed (also for paths past 255 characters); 8 LWPICONDIR
- *  missing or not REG_SZ; 9 the AutoApplication key could not be opened or
+ *  lwpuser.ini\InstalledPaths; 6 LWPSCRIPTSDIR missing, not REG_SZ or
+ *  naming no folder; 7 the script copy failed (also for paths past 255
+ *  characters); 8 LWPICONDIR missing, not REG_SZ or naming no folder; 9
+ *  the AutoApplication key could not be opened or
  *  created; 10 its values could not be listed (EA: a name of 50 characters
  *  or more, or data past 256 bytes) or written (CE: an application path
  *  past 255 characters; D: no number left above the greatest), or another
@@ -284,11 +288,15 @@ LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
  *  Each installation that found its startup folder records it in section
  *  "Microsoft Word" of sourceFolder\KM40.INI ("WllDest1" to "WllDest3",
  *  or "WllDest"). A folder text of the registry (STARTUP-PATH, PROGRAMDIR)
- *  that is empty or holds a control character names no folder: the entry
- *  is "RegRead=A1," (ERROR_BAD_PATHNAME), nothing copied or recorded. A
- *  Startup name (Word 9 and later) that is empty or holds one counts as not
- *  set; one that the ANSI code page cannot spell is used by the short name
- *  of the joined folder ("RegRead=459," when it has none).
+ *  names a folder only when it is not empty, holds no control character,
+ *  has no blank at either end and no quotation mark, and is absolute
+ *  ("X:\...", "\\server\share...", "\\?\X:\..."); otherwise, and when the
+ *  folder joined with the Startup name ends in a blank or holds a quotation
+ *  mark, the entry is "RegRead=A1," (ERROR_BAD_PATHNAME), nothing copied
+ *  or recorded. A Startup name (Word 9 and later) that is empty or holds a
+ *  control character counts as not set; one that the ANSI code page cannot
+ *  spell is used by the short name of the joined folder ("RegRead=459,"
+ *  when it has none).
  *  Returns QOR_WORD_EMPTY_PROGRAM_PATH (2) for an empty wordPath; for Word
  *  7 and 97, 0 when any target was installed, else the third target's code;
  *  for Word 9 and later the installation's code (0, or the Win32 error code

@@ -1,5 +1,5 @@
 // The installers' internal routines, linked in directly: the registry text
-// read and the report's whole-entry rule.
+// read, the rule of folder texts and the report's whole-entry rule.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/capacities.h"
+#include "frame/path_text.h"
 #include "install/install_report.h"
 #include "install/registry_string.h"
 #include "support/registry.h"
@@ -82,6 +83,45 @@ TEST(ReadRegistryString, UnterminatedTextIsEndedAtItsSize) {
     EXPECT_EQ(qor::ReadRegistryString(HKEY_CURRENT_USER, 0, kKey, "full", buffer),
               ERROR_MORE_DATA);
     EXPECT_STREQ(buffer, "");
+}
+
+TEST(FolderText, NamesAFolderOnlyWhenAbsoluteAndAsTheSettingsFileKeepsIt) {
+    using qor::FolderText;
+    const struct {
+        const char *text;
+        FolderText is;
+    } cases[] = {
+        {"C:\\qa\\ok", FolderText::kNamesAFolder},
+        {"c:\\", FolderText::kNamesAFolder},
+        {"C:\\with blanks inside\\", FolderText::kNamesAFolder},
+        {"\\\\server\\share", FolderText::kNamesAFolder},
+        {"\\\\server\\share\\Word\\", FolderText::kNamesAFolder},
+        {"\\\\?\\C:\\qa", FolderText::kNamesAFolder},
+        {"", FolderText::kEmpty},
+        {"C:\\qa\r\nWllDest=C:\\x", FolderText::kControlCharacter},
+        {"C:\\qa\t", FolderText::kControlCharacter},
+        {"C:\\qa ", FolderText::kBlankOrQuote},
+        {" C:\\qa", FolderText::kBlankOrQuote},
+        {"\"C:\\qa\"", FolderText::kBlankOrQuote},
+        {"C:\\q\"a", FolderText::kBlankOrQuote},
+        {".", FolderText::kNotAbsolute},
+        {"dst", FolderText::kNotAbsolute},
+        {"C:dst", FolderText::kNotAbsolute},
+        {"C:", FolderText::kNotAbsolute},
+        {"\\dst", FolderText::kNotAbsolute},
+        {"1:\\dst", FolderText::kNotAbsolute},
+        {"\\\\server", FolderText::kNotAbsolute},
+        {"\\\\server\\", FolderText::kNotAbsolute},
+        {"\\\\\\share", FolderText::kNotAbsolute},
+        {"\\\\.\\C:\\qa", FolderText::kNotAbsolute},
+        {"\\\\.\\pipe\\x", FolderText::kNotAbsolute},
+        {"\\\\?\\UNC\\server\\share", FolderText::kNotAbsolute},
+        {"\\\\?\\qa", FolderText::kNotAbsolute},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(qor::LookAtFolderText(c.text), c.is) << c.text;
+        EXPECT_EQ(qor::NamesAFolder(c.text), c.is == FolderText::kNamesAFolder) << c.text;
+    }
 }
 
 TEST(InstallReport, EntriesStandWholeOrNotAtAll) {

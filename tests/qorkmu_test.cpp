@@ -411,6 +411,27 @@ TEST_F(QorkmuMachine, RemoveWordNeverDeletesTheAddInsSource) {
     }
     EXPECT_TRUE(qor::RemoveLink(junction));
     EXPECT_TRUE(qor::RemoveLink(link));
+
+    // Lines that the installation never writes, as a settings file written
+    // before folder texts were held to the rule can hold them: the profile
+    // service reads them back without their blanks and quotation marks, as
+    // a folder where no copy was tried. The user's own file there stays.
+    const std::string users = temp_.MakeFolder("user's folder");
+    const std::string users_file = temp_.WriteFile("user's folder\\ADDIN.WLL", "the user's own");
+    for (const std::string &value : {users + " ", " " + users, "\"" + users + "\""}) {
+        SCOPED_TRACE(value);
+        temp_.WriteFile("add-in source\\KM40.INI", "[Microsoft Word]\r\nWllDest2=" + value + "\r\n");
+        ChildResult r = Qorkmu({"remove-word", source, "ADDIN.WLL"});
+        EXPECT_EQ(r.exit_code, 1u);
+        EXPECT_TRUE(Has(r.out, "warning: WllDest2: the recorded folder \"" + value +
+                                   "\" has a blank at an end or a quotation mark" + kept))
+            << r.out;
+        EXPECT_EQ(qor::ReadFileText(users_file), "the user's own");
+        char record[512];
+        GetPrivateProfileStringA("Microsoft Word", "WllDest2", "<none>", record, sizeof record,
+                                 ini.c_str());
+        EXPECT_EQ(record, users) << "the record is kept";
+    }
 }
 
 TEST_F(QorkmuMachine, RemoveWordProTakesOutTheEntryAndTheScript) {

@@ -495,13 +495,23 @@ TEST_F(WordIntegration, VersionsPastTheRangeNeverReadAsAnotherWordOrAsSuccess) {
     }
 }
 
-// A folder text of the registry that is empty or holds a control character
-// names no folder: nothing copied anywhere (the drive's root and the
-// current folder least of all), nothing recorded, no line forged into
-// KM40.INI. A Startup name of that kind counts as not set.
+// A folder text of the registry names a folder only when it is absolute,
+// holds no control character and has no blank at an end and no quotation
+// mark (which the profile service would strip from the record): otherwise
+// nothing is copied anywhere (the drive's root, the current folder and
+// what a relative text names there least of all), nothing recorded, no
+// line forged into KM40.INI. A Startup name that is empty or holds a
+// control character counts as not set; one that leaves the joined folder
+// with a blank at its end is refused like a folder text.
 TEST_F(WordIntegration, FolderTextsThatNameNoFolderAreRefused) {
     const std::string current = temp_.MakeFolder("current");
     const std::string dst = temp_.MakeFolder("dst");
+    // What the relative texts would name: below the current folder, and
+    // below the drive's root.
+    const std::string relative = "QorRel" + std::to_string(GetCurrentProcessId());
+    const std::string below_current = temp_.MakeFolder("current\\" + relative);
+    const std::string below_root = "C:\\" + relative;
+    ASSERT_TRUE(CreateDirectoryA(below_root.c_str(), nullptr));
     const std::string root_copy = std::string("C:\\") + kAddIn;
     ASSERT_FALSE(qor::FileExists(root_copy));
     const struct {
@@ -511,6 +521,15 @@ TEST_F(WordIntegration, FolderTextsThatNameNoFolderAreRefused) {
         {"empty", ""},
         {"CR LF", dst + "\r\nWllDest=C:\\Windows\\System32"},
         {"a tab", dst + "\t"},
+        {"the current folder", "."},
+        {"relative", relative},
+        {"relative to the drive's current folder", "C:" + relative},
+        {"a drive alone", "C:"},
+        {"from the current drive's root", "\\" + relative},
+        {"a trailing blank", dst + " "},
+        {"a leading blank", " " + dst},
+        {"in quotation marks", "\"" + dst + "\""},
+        {"a device path", "\\\\.\\" + dst},
     };
     char before[MAX_PATH];
     GetCurrentDirectoryA(sizeof before, before);
@@ -523,8 +542,13 @@ TEST_F(WordIntegration, FolderTextsThatNameNoFolderAreRefused) {
     auto expect_nothing_copied = [&] {
         EXPECT_FALSE(qor::FileExists(root_copy)) << "copied into the drive's root";
         EXPECT_FALSE(qor::FileExists(current + "\\" + kAddIn)) << "into the current folder";
+        EXPECT_FALSE(Installed(below_current)) << "below the current folder";
+        EXPECT_FALSE(Installed(below_root)) << "below the drive's root";
         EXPECT_FALSE(Installed(dst));
-        DeleteFileA(root_copy.c_str());
+        for (const std::string &copy : {root_copy, current + "\\" + kAddIn,
+                                          below_current + "\\" + kAddIn,
+                                          below_root + "\\" + kAddIn, dst + "\\" + kAddIn})
+            DeleteFileA(copy.c_str());
     };
     const std::string settings = source_ + "\\KM40.INI";
     for (const auto &t : texts) {
@@ -545,22 +569,83 @@ TEST_F(WordIntegration, FolderTextsThatNameNoFolderAreRefused) {
         expect_nothing_copied();
         EXPECT_FALSE(qor::FileExists(settings)) << qor::ReadFileText(settings);
     }
+    RemoveDirectoryA(below_root.c_str());
 
     // The Startup name: not set, so the file lands in the user's Word folder.
     UseAppData(temp_.MakeFolder("appdata"));
     const std::string word = temp_.MakeFolder("appdata\\Microsoft\\Word");
     for (const auto &t : texts) {
-        SCOPED_TRACE(std::string("Startup ") + t.name);
-        SetOffice(9, "Common\\General", "Startup", t.text);
-        DeleteFileA((word + "\\" + kAddIn).c_str());
-        Outcome o = integrate_in_current("ver_word2000.exe");
-        EXPECT_EQ(o.code, 0);
-        EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
-        EXPECT_TRUE(Installed(word));
-        EXPECT_EQ(Record("WllDest"), word + "\\");
-        EXPECT_EQ(qor::ReadFileText(settings).find("System32"), std::string::npos)
-            << "a forged record";
-        expect_nothing_copied();
+        if (t.text.empty() || t.text.find_first_of("\r\t") != std::string::npos) {
+            SCOPED_TRACE(std::string("Startup ") + t.name);
+            SetOffice(9, "Common\\General", "Startup", t.text);
+            DeleteFileA((word + "\\" + kAddIn).c_str());
+            Outcome o = integrate_in_current("ver_word2000.exe");
+            EXPECT_EQ(o.code, 0);
+            EXPECT_EQ(o.report, "Ver=0009 v9:Install=OK,");
+            EXPECT_TRUE(Installed(word));
+            EXPECT_EQ(Record("WllDest"), word + "\\");
+            EXPECT_EQ(qor::ReadFileText(settings).find("System32"), std::string::npos)
+                << "a forged record";
+            expect_nothing_copied();
+        }
+    }
+    DeleteFileA((word + "\\" + kAddIn).c_str());
+    DeleteFileA(settings.c_str());
+    SetOffice(9, "Common\\General", "Startup", "STARTUP ");
+    Outcome o = integrate_in_current("ver_word2000.exe");
+    EXPECT_EQ(o.code, ERROR_BAD_PATHNAME);
+    EXPECT_EQ(o.report, "Ver=0009 v9:RegRead=A1,");
+    EXPECT_FALSE(Installed(word));
+    EXPECT_FALSE(qor::FileExists(settings)) << qor::ReadFileText(settings);
+}
+
+// A folder of type REG_EXPAND_SZ is expanded as the system expands it and
+// then held to the rule of folder texts; a REG_SZ one never is.
+TEST_F(WordIntegration, ExpandableFolderTextsAreExpandedFirst) {
+    const std::string dst = temp_.MakeFolder("dst");
+    SetEnvironmentVariableA("QOR_TEST_STARTUP", dst.c_str());
+    SetEnvironmentVariableA("QOR_TEST_LONG", std::string(260, 'x').c_str());
+    const std::string none = "<none>";
+    const struct {
+        const char *what;
+        DWORD type;
+        std::string text, entry, record;
+    } cases[] = {
+        {"a variable", REG_EXPAND_SZ, "%QOR_TEST_STARTUP%", "2:Install=OK,", dst},
+        {"no variable", REG_EXPAND_SZ, dst, "2:Install=OK,", dst},
+        {"an unknown variable", REG_EXPAND_SZ, "%QOR_TEST_NONE%\\x", "2:RegRead=A1,", none},
+        {"past 255 characters expanded", REG_EXPAND_SZ, "C:\\%QOR_TEST_LONG%", "2:RegRead=EA,",
+         none},
+        {"REG_SZ, never expanded", REG_SZ, "%QOR_TEST_STARTUP%", "2:RegRead=A1,", none},
+    };
+    const Target &t = kTargets[1];
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(qor::SetRegistryText(t.hive, t.word97, "STARTUP-PATH", c.text, t.view, c.type),
+                  ERROR_SUCCESS);
+        Outcome o = Integrate(Fixture("ver_word97.exe"));
+        EXPECT_EQ(o.report, "Ver=0008 1:RegRead=2, " + c.entry + " 3:RegRead=2,");
+        EXPECT_EQ(Installed(dst), c.record != none);
+        EXPECT_EQ(Record("WllDest2"), c.record);
+        DeleteFileA((dst + "\\" + kAddIn).c_str());
+        DeleteFileA((source_ + "\\KM40.INI").c_str());
+    }
+    SetEnvironmentVariableA("QOR_TEST_STARTUP", nullptr);
+    SetEnvironmentVariableA("QOR_TEST_LONG", nullptr);
+}
+
+// Folders that are absolute by a drive or by the long-path prefix, as the
+// registry holds them: the copy lands there and the record names them.
+TEST_F(WordIntegration, AbsoluteFolderTextsAreUsedAsRead) {
+    const std::string dst = temp_.MakeFolder("dst");
+    for (const std::string &text : {dst, "\\\\?\\" + dst}) {
+        SCOPED_TRACE(text);
+        SetStartupPath(2, text);
+        Outcome o = Integrate(Fixture("ver_word97.exe"));
+        EXPECT_EQ(o.report, "Ver=0008 1:RegRead=2, 2:Install=OK, 3:RegRead=2,");
+        EXPECT_TRUE(Installed(dst));
+        EXPECT_EQ(Record("WllDest2"), text);
+        DeleteFileA((dst + "\\" + kAddIn).c_str());
     }
 }
 

@@ -435,11 +435,14 @@ TEST_F(WordPro, TheIconFolderEntryStandsWheneverTheReportHoldsIt) {
     }
 }
 
-// A scripts folder text that is empty or holds a control character names
-// no folder: step 6, nothing copied, into the current folder least of all.
+// A scripts folder text names a folder only by the rule of every folder
+// text (absolute, no control character, no blank at an end, no quotation
+// mark): otherwise step 6, nothing copied, into the current folder or what
+// a relative text names there least of all.
 TEST_F(WordPro, AScriptsFolderTextThatNamesNoFolderStopsAt6) {
     InstallWordPro();
     const std::string current = temp_.MakeFolder("current");
+    const std::string below_current = temp_.MakeFolder("current\\dst");
     const struct {
         const char *name;
         std::string text;
@@ -447,6 +450,13 @@ TEST_F(WordPro, AScriptsFolderTextThatNamesNoFolderStopsAt6) {
         {"empty", ""},
         {"CR LF", scripts_ + "\\\r\n"},
         {"a tab", scripts_ + "\\\t"},
+        {"the current folder", ".\\"},
+        {"relative", "dst\\"},
+        {"relative to the drive's current folder", "C:dst\\"},
+        {"a trailing blank", scripts_ + "\\ "},
+        {"a leading blank", " " + scripts_ + "\\"},
+        {"in quotation marks", "\"" + scripts_ + "\\\""},
+        {"a device path", "\\\\.\\" + scripts_ + "\\"},
     };
     char before[MAX_PATH];
     GetCurrentDirectoryA(sizeof before, before);
@@ -460,8 +470,32 @@ TEST_F(WordPro, AScriptsFolderTextThatNamesNoFolderStopsAt6) {
         EXPECT_EQ(o.code, QOR_WORDPRO_NO_SCRIPTS_FOLDER);
         EXPECT_EQ(o.report, "Ver=0009 Err=6-0,");
         EXPECT_FALSE(qor::FileExists(current + "\\" + kScript)) << "copied into the current folder";
+        EXPECT_FALSE(qor::FileExists(below_current + "\\" + kScript)) << "below the current folder";
         EXPECT_FALSE(ScriptCopied());
         EXPECT_FALSE(ListExists());
+    }
+    // The long-path prefix before a drive is absolute.
+    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR",
+                                   "\\\\?\\" + scripts_ + "\\"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Integrate().code, 0);
+    EXPECT_TRUE(ScriptCopied());
+}
+
+// An icon folder text that names no folder counts as not read: step 8, and
+// no report entry that a line break in it could forge.
+TEST_F(WordPro, AnIconFolderTextThatNamesNoFolderStopsAt8) {
+    InstallWordPro();
+    for (const std::string &icons : {std::string("C:\\i\r\n Err=0-0,"), std::string("icons"),
+                                     std::string(""), std::string(kIcons) + " "}) {
+        SCOPED_TRACE(icons);
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", icons),
+                  ERROR_SUCCESS);
+        Outcome o = Integrate();
+        EXPECT_EQ(o.code, QOR_WORDPRO_NO_ICON_FOLDER);
+        EXPECT_EQ(o.report, "Ver=0009 Err=8-0,");
+        EXPECT_TRUE(ScriptCopied());
+        EXPECT_FALSE(ListExists()) << "the list is untouched";
     }
 }
 

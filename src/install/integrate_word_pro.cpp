@@ -64,15 +64,19 @@ LONG CopyScriptAndReadIcons(HKEY installed, const char *source, const char *scri
     char from[kTextCapacity];
     char to[kTextCapacity];
 
-    // An empty text would put the script into the current folder.
+    // A relative text would put the script into the current folder.
     if (!ReadFolder(installed, "LWPSCRIPTSDIR", to) || !NamesAFolder(to))
         return QOR_WORDPRO_NO_SCRIPTS_FOLDER;
     // The scripts folder is used as read: the name is joined straight to it.
     if (JoinFolderAndFile(from, source, script) || AppendBounded(to, script)
         || !CopyFileA(from, to, FALSE))
         return QOR_WORDPRO_SCRIPT_NOT_COPIED;
-    if (!ReadFolder(installed, "LWPICONDIR", icons))
+    // A text that names no folder is not read: a line break in it would
+    // forge the report.
+    if (!ReadFolder(installed, "LWPICONDIR", icons) || !NamesAFolder(icons)) {
+        icons[0] = '\0';
         return QOR_WORDPRO_NO_ICON_FOLDER;
+    }
     return 0;
 }
 

@@ -76,7 +76,7 @@ LONG AppendStartupName(LONG version, char (&folder)[kTextCapacity])
     if (FormatBounded(general_key, "Software\\Microsoft\\Office\\%ld.0\\Common\\General",
                       (long)version)
         || ReadRegistryString(HKEY_CURRENT_USER, 0, general_key, "Startup", name) != 0
-        || !NamesAFolder(name) || TextLength(folder) + TextLength(name) >= kTextCapacity)
+        || !IsEntryName(name) || TextLength(folder) + TextLength(name) >= kTextCapacity)
         return 0;
     wchar_t wide[kTextCapacity + 1];
     if (ReadRegistryWide(HKEY_CURRENT_USER, 0, general_key, "Startup", wide) != 0
@@ -100,6 +100,10 @@ LONG InstallForOfficeVersion(LONG version, const char *source, const char *name,
     LONG code = FindWordFolder(version, folder);
     if (code == 0)
         code = AppendStartupName(version, folder);
+    // The Startup name may end in a blank or hold a quotation mark: the
+    // joined folder must name a folder as the read ones do.
+    if (code == 0 && !NamesAFolder(folder))
+        code = ERROR_BAD_PATHNAME;
     if (code != 0) {
         AppendRegistryEntry(report, label, code);
         return code;

@@ -9,6 +9,29 @@
 namespace qor {
 namespace {
 
+bool ReadWideValue(HKEY key, const char *name, wchar_t (&wide)[kTextCapacity + 1]);
+
+// The value name of key, of type REG_EXPAND_SZ, expanded as the system
+// expands it: read again in UTF-16, expanded there, then in the ANSI form
+// of every path (its short name where the code page cannot spell it).
+// Returns 0, ERROR_MORE_DATA when the expanded text passes 255 characters
+// or the buffer, or the error of the read or the spelling.
+LONG ExpandRegistryPath(HKEY key, const char *name, TextBuffer buffer)
+{
+    wchar_t wide[kTextCapacity + 1];
+    wchar_t expanded[kTextCapacity];
+
+    if (!ReadWideValue(key, name, wide))
+        return ERROR_FILE_NOT_FOUND;
+    const DWORD needed = ExpandEnvironmentStringsW(wide, expanded, kTextCapacity);
+    if (needed == 0)
+        return LONG(GetLastError());
+    if (needed > DWORD(kTextCapacity))
+        return ERROR_MORE_DATA;
+    const LONG code = AnsiPathFromWide(expanded, buffer);
+    return code == ERROR_INSUFFICIENT_BUFFER ? LONG(ERROR_MORE_DATA) : code;
+}
+
 LONG ReadOpenKey(HKEY hive, REGSAM view, const char *key, const char *name, TextBuffer buffer,
                  bool path)
 {
@@ -25,12 +48,15 @@ LONG ReadOpenKey(HKEY hive, REGSAM view, const char *key, const char *name, Text
         code = ERROR_DATATYPE_MISMATCH;
     if (code == ERROR_SUCCESS)
         code = TerminateRegistryText(buffer, size);
-    // An empty text would name the current drive's root or the current
-    // folder; a line break would forge a second line of KM40.INI.
+    // A relative text would name a folder below the current one or the
+    // drive's root; a line break would forge a second line of KM40.INI.
+    // A REG_EXPAND_SZ folder is looked at once expanded.
+    if (code == ERROR_SUCCESS && path && type == REG_EXPAND_SZ)
+        code = ExpandRegistryPath(owned.get(), name, buffer);
+    else if (code == ERROR_SUCCESS && path && NamesAFolder(buffer.data()))
+        code = SpellRegistryPath(owned.get(), name, buffer);
     if (code == ERROR_SUCCESS && path && !NamesAFolder(buffer.data()))
         code = ERROR_BAD_PATHNAME;
-    if (code == ERROR_SUCCESS && path)
-        code = SpellRegistryPath(owned.get(), name, buffer);
     if (code != ERROR_SUCCESS)
         buffer.data()[0] = '\0';
     return code;

@@ -20,10 +20,12 @@ namespace qor {
 LONG ReadRegistryString(HKEY hive, REGSAM view, const char *key, const char *name,
                         TextBuffer buffer);
 
-// The same for a value that names a folder or file: where the ANSI code
-// page cannot spell the value as stored, buffer receives its short name
-// instead; ERROR_NO_UNICODE_TRANSLATION when it has none. A text that is
-// empty or holds a control character names no folder: ERROR_BAD_PATHNAME.
+// The same for a value that names a folder: where the ANSI code page cannot
+// spell the value as stored, buffer receives its short name instead;
+// ERROR_NO_UNICODE_TRANSLATION when it has none. A REG_EXPAND_SZ value is
+// expanded first (ERROR_MORE_DATA when that passes 255 characters); a
+// REG_SZ value never is. A text that names no folder (NamesAFolder):
+// ERROR_BAD_PATHNAME.
 LONG ReadRegistryPath(HKEY hive, REGSAM view, const char *key, const char *name,
                       TextBuffer buffer);
 

@@ -69,12 +69,12 @@ ScopedKey::~ScopedKey() {
 }
 
 LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
-                     const std::string &text, REGSAM view) {
+                     const std::string &text, REGSAM view, DWORD type) {
     HKEY k;
     LONG rc = RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
                               &k, nullptr);
     if (rc != ERROR_SUCCESS) return rc;
-    rc = RegSetValueExA(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(text.c_str()),
+    rc = RegSetValueExA(k, name.c_str(), 0, type, reinterpret_cast<const BYTE *>(text.c_str()),
                         DWORD(text.size() + 1));
     RegCloseKey(k);
     return rc;

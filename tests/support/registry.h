@@ -49,10 +49,10 @@ class ScopedKey {
     bool existed_before_ = false;
 };
 
-// Sets a REG_SZ value (the key is created when missing); name "" is the
-// key's default value.
+// Sets a REG_SZ value, or one of type (REG_EXPAND_SZ), the key created when
+// missing; name "" is the key's default value.
 LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
-                     const std::string &text, REGSAM view = 0);
+                     const std::string &text, REGSAM view = 0, DWORD type = REG_SZ);
 
 // Sets a DACL on key that denies KEY_SET_VALUE to everyone (so that opens
 // asking for all access fail with 5 while reads succeed), or, with deny

@@ -58,16 +58,15 @@ std::string ProbeFolder();
 // short forms aside), or the same file by its volume and number (links,
 // junctions).
 bool SameFile(const std::string &a, const std::string &b);
-// Whether folder is a path from a drive's root (C:\...) or a share
-// (\\server\...), not one that the current folder or drive completes.
-bool IsAbsoluteFolder(const char *folder);
 // text with each control character shown as {XX}, its code in hexadecimal.
 std::string Printable(const std::string &text);
 
 // One destination that the Word installers recorded in KM40.INI: its key,
-// the folder, and the path of the file there.
+// the folder as the profile service reads it, the path of the file there,
+// and the value as its line holds it (the profile service strips blanks and
+// quotation marks from the ends; the installers write the folder exactly).
 struct Record {
-    std::string key, folder, path;
+    std::string key, folder, path, line_value;
 };
 // folder and file joined by one backslash.
 std::string JoinPath(const std::string &folder, const char *file);

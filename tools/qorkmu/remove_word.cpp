@@ -13,13 +13,21 @@ namespace {
 
 // Why the record's file must stay, or "" when it may be deleted. A record
 // names where a copy was tried, not that one was made: the folder may be
-// the add-in's own source folder, by any spelling.
+// the add-in's own source folder, by any spelling. The folder is looked at
+// as its line holds it: the installers write it exactly, and a line with a
+// blank or quotation marks at its ends (written by hand, or by a version
+// before folder texts were held to the rule) names another folder once the
+// profile service has stripped them.
 std::string WhyKept(const Record &record, const std::string &source_file) {
-    if (record.folder.empty()) return "the recorded folder is empty";
-    if (!qor::NamesAFolder(record.folder.c_str()))
-        return "the recorded folder \"" + Printable(record.folder) + "\" holds a control character";
-    if (!IsAbsoluteFolder(record.folder.c_str()))
-        return "the recorded folder \"" + record.folder + "\" is not an absolute path";
+    const std::string quoted = "the recorded folder \"" + Printable(record.line_value) + "\"";
+    switch (qor::LookAtFolderText(record.line_value.c_str())) {
+    case qor::FolderText::kNamesAFolder: break;
+    case qor::FolderText::kEmpty: return "the recorded folder is empty";
+    case qor::FolderText::kControlCharacter: return quoted + " holds a control character";
+    case qor::FolderText::kBlankOrQuote:
+        return quoted + " has a blank at an end or a quotation mark";
+    case qor::FolderText::kNotAbsolute: return quoted + " is not an absolute path";
+    }
     if (SameFile(record.path, source_file))
         return record.path + " is the same file as the add-in's source " + source_file;
     return "";

@@ -71,14 +71,6 @@ bool SameFile(const std::string &a, const std::string &b) {
            info_a.nFileIndexLow == info_b.nFileIndexLow;
 }
 
-bool IsAbsoluteFolder(const char *folder) {
-    const bool drive = ((folder[0] >= 'A' && folder[0] <= 'Z') ||
-                        (folder[0] >= 'a' && folder[0] <= 'z')) &&
-                       folder[1] == ':' && folder[2] == '\\';
-    const bool share = folder[0] == '\\' && folder[1] == '\\';
-    return drive || share;
-}
-
 std::string Printable(const std::string &text) {
     std::string shown;
     for (unsigned char c : text) {
