@@ -843,6 +843,41 @@ TEST_F(QorkmuDoctor, WarnsWhenWordOrTheAddInCannotBeHad) {
     EXPECT_EQ(r.exit_code, 1u);
 }
 
+// No text of the machine makes a line of its own: every control character
+// in what doctor prints shows as {XX}, and the summary counts the warning
+// lines that stand in the report.
+TEST_F(QorkmuDoctor, NoValueForgesALine) {
+    const std::string forged = "C:\\x\r\nwarning: FORGED\r\nSummary: no warnings";
+    const std::string installed = "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths";
+    qor::SetRegistryText(HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\8.0\\Word\\Options",
+                         "STARTUP-PATH", forged);
+    qor::SetRegistryText(HKEY_CURRENT_USER, kOffice + "\\Common\\General", "Startup", "S\r\nwarning: F");
+    qor::SetRegistryText(HKEY_CURRENT_USER, kOffice + "\\Word\\Options", "PROGRAMDIR", forged);
+    qor::SetRegistryText(HKEY_CURRENT_USER, kPolicy + "\\Word\\Options", "STARTUP-PATH", forged);
+    qor::SetRegistryText(HKEY_CURRENT_USER, installed, "LWPSCRIPTSDIR", forged);
+    qor::SetRegistryText(HKEY_CURRENT_USER, installed, "LWPICONDIR", forged);
+    qor::SetRegistryText(HKEY_CURRENT_USER,
+                         "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\AutoApplication",
+                         "Appl1", forged);
+    qor::SavedValue language(HKEY_CURRENT_USER, "Control Panel\\International", "sLanguage");
+    ASSERT_EQ(language.SetText("e\r\nwarning: F"), ERROR_SUCCESS);
+    ChildResult r = Qorkmu({"doctor"});
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nwarning: F"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{0D}{0A}warning: FORGED"), std::string::npos) << r.out;
+    int summaries = 0;
+    std::string summary;
+    for (size_t at = r.out.find("\nSummary: "); at != std::string::npos;
+         at = r.out.find("\nSummary: ", at + 1), summaries++)
+        summary = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+    EXPECT_EQ(summaries, 1) << r.out;
+    const size_t warnings = WarningLines(r.out).size();
+    EXPECT_GE(warnings, 1u) << "the policy moved Word's folder";
+    EXPECT_EQ(summary, "Summary: " + std::to_string(warnings) + " warning" +
+                           (warnings == 1 ? "" : "s"))
+        << r.out;
+}
+
 // Where the library's own buffers decide: the probe goes to c:\ when the
 // temp path does not fit 230 bytes, and a list value that does not fit
 // doctor's buffers is named, not taken for an empty list.

@@ -19,7 +19,7 @@ class Warnings {
   public:
     void Add(const std::string &text) { pending_.push_back(text); }
     void EndSection() {
-        for (const std::string &w : pending_) std::printf("warning: %s\n", w.c_str());
+        for (const std::string &w : pending_) Say("warning: %s", w.c_str());
         count_ += int(pending_.size());
         pending_.clear();
     }
@@ -156,28 +156,28 @@ std::string ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *
     std::string path = Bytes(result);
     SysFreeString(result);
     if (code != 0) {
-        std::printf("  %-6s %s = %ld: %s\n", extension, name, static_cast<long>(code),
+        Say("  %-6s %s = %ld: %s", extension, name, static_cast<long>(code),
                     code == QOR_PROBE_FAILED
                         ? ("no probe file could be made in " + ProbeFolder()).c_str()
                         : "the program's path has no ANSI spelling and no short name");
         return "";
     }
     if (path.empty()) {
-        std::printf("  %-6s no program is associated\n", extension);
+        Say("  %-6s no program is associated", extension);
         return "";
     }
     LONG version = QorGetTrueVersion(path.c_str());
     WORD number = 0;
     Machine machine = ReadMachine(path, &number);
+    Say("  %-6s %s", extension, path.c_str());
     if (IsMissing(path))
-        std::printf("  %-6s %s\n         missing\n", extension, path.c_str());
+        Say("         missing");
     else
-        std::printf("  %-6s %s\n         version %ld%s, %s\n", extension, path.c_str(),
-                    static_cast<long>(version),
-                    version == 0 ? (" (" + WhyNoVersion(path) + ")").c_str() : "",
-                    machine == Machine::k32Bit || machine == Machine::k64Bit
-                        ? (DescribeMachine(machine, number) + " program").c_str()
-                        : DescribeMachine(machine, number).c_str());
+        Say("         version %ld%s, %s", static_cast<long>(version),
+            version == 0 ? (" (" + WhyNoVersion(path) + ")").c_str() : "",
+            machine == Machine::k32Bit || machine == Machine::k64Bit
+                ? (DescribeMachine(machine, number) + " program").c_str()
+                : DescribeMachine(machine, number).c_str());
     std::string trouble = ProgramTrouble(word, path, version);
     if (warnings != nullptr && !trouble.empty())
         warnings->Add("the program for " + std::string(extension) + " files, " + path + ", " +
@@ -189,15 +189,16 @@ std::string ReportProgram(const char *extension, LONG (__stdcall *locate)(BSTR *
 // bitness, since Word loads no add-in DLL of the other.
 void ReportAddInMachine(const std::string &word, const std::string &add_in, Warnings &warnings) {
     if (IsMissing(add_in)) {
-        std::printf("  add-in %s\n         missing\n", add_in.c_str());
+        Say("  add-in %s", add_in.c_str());
+        Say("         missing");
         warnings.Add("the add-in " + add_in +
                      " is missing: QorIntegrateWord has nothing to copy (Install=2)");
         return;
     }
     WORD add_in_number = 0, word_number = 0;
     Machine add_in_machine = ReadMachine(add_in, &add_in_number);
-    std::printf("  add-in %s\n         %s\n", add_in.c_str(),
-                DescribeMachine(add_in_machine, add_in_number).c_str());
+    Say("  add-in %s", add_in.c_str());
+    Say("         %s", DescribeMachine(add_in_machine, add_in_number).c_str());
     if (word.empty()) return;
     Machine word_machine = ReadMachine(word, &word_number);
     bool both_known = (add_in_machine == Machine::k32Bit || add_in_machine == Machine::k64Bit) &&
@@ -227,13 +228,14 @@ void ReportOptionsKeys() {
          "Software\\Microsoft\\Word\\7.0\\New User Settings\\Options",
          "Software\\Microsoft\\Office\\8.0\\New User Settings\\Word\\Options"},
     };
-    std::printf("\nWord 7 and Word 97: STARTUP-PATH of the options keys\n");
+    SayBlank();
+    Say("Word 7 and Word 97: STARTUP-PATH of the options keys");
     for (const Target &t : targets) {
-        std::printf("  %s\n", t.who);
+        Say("  %s", t.who);
         for (const char *key : {t.word97, t.word7}) {
             Read r = ReadValue(t.hive, key, "STARTUP-PATH", t.view);
-            std::printf("    %s\\%s\n      %s%s\n", t.hive_name, key, Describe(r).c_str(),
-                        FullAccess(t.hive, key, t.view).c_str());
+            Say("    %s\\%s", t.hive_name, key);
+            Say("      %s%s", Describe(r).c_str(), FullAccess(t.hive, key, t.view).c_str());
         }
     }
 }
@@ -242,7 +244,8 @@ void ReportOptionsKeys() {
 // folder Word loads add-ins from: a policy's STARTUP-PATH before the user's
 // own, and only without either the default, which the installation uses.
 void ReportOffice(const std::string &app_data, Warnings &warnings) {
-    std::printf("\nWord 2000 and later: the user's startup folder\n");
+    SayBlank();
+    Say("Word 2000 and later: the user's startup folder");
     bool any = false;
     for (int version = 9; version <= 16; version++) {
         std::string release = std::to_string(version) + ".0";
@@ -255,9 +258,10 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
         std::string note;
         std::string name = StartupName(base + "\\Common\\General", &note);
         Read program_dir = ReadValue(HKEY_CURRENT_USER, base + "\\Word\\Options", "PROGRAMDIR");
-        std::printf("  Office %s\n    Common\\General Startup: %s\n    Word\\Options PROGRAMDIR: %s\n",
-                    release.c_str(), note.empty() ? ("\"" + name + "\"").c_str() : note.c_str(),
-                    Describe(program_dir).c_str());
+        Say("  Office %s", release.c_str());
+        Say("    Common\\General Startup: %s",
+            note.empty() ? ("\"" + name + "\"").c_str() : note.c_str());
+        Say("    Word\\Options PROGRAMDIR: %s", Describe(program_dir).c_str());
         // The library's rule: the user's Word folder, else PROGRAMDIR; the
         // name is left out when the path would pass 255 characters.
         std::string folder;
@@ -266,12 +270,12 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
         else if (program_dir.code == 0 && IsText(program_dir.type) && program_dir.text.size() < 255)
             folder = program_dir.text + "\\";
         if (folder.empty()) {
-            std::printf("    the installation copies nowhere: no application-data folder and no "
-                        "PROGRAMDIR\n");
+            Say("    the installation copies nowhere: no application-data folder and no "
+                        "PROGRAMDIR");
             continue;
         }
         if (folder.size() + name.size() < 256) folder += name;
-        std::printf("    the installation copies into: %s (%s)\n", folder.c_str(),
+        Say("    the installation copies into: %s (%s)", folder.c_str(),
                     FolderExists(folder) ? "exists" : "missing: the copy would fail with 3");
 
         std::string policy_key = "Software\\Policies\\Microsoft\\Office\\" + release +
@@ -287,13 +291,13 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
             loads = user;
             source = "the user's STARTUP-PATH, HKEY_CURRENT_USER\\" + user_key;
         }
-        std::printf("    Word loads add-ins from: %s (%s)\n", loads.c_str(), source.c_str());
+        Say("    Word loads add-ins from: %s (%s)", loads.c_str(), source.c_str());
         if (!SameFolder(loads, folder))
             warnings.Add("Word " + release + " loads add-ins from " + loads + " (" + source +
                          "), not from " + folder +
                          ": the add-in would be copied where Word does not look");
     }
-    if (!any) std::printf("  no Office settings of version 9 or later for this user\n");
+    if (!any) Say("  no Office settings of version 9 or later for this user");
     warnings.EndSection();
 }
 
@@ -302,13 +306,14 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
 // holds it open (what a copy over it would meet as "InUse").
 void ReportRecords(const std::string &source, const char *file, Warnings &warnings) {
     std::string ini = JoinPath(source, "KM40.INI");
-    std::printf("\nRecorded copies of %s (%s)\n", file, ini.c_str());
+    SayBlank();
+    Say("Recorded copies of %s (%s)", file, ini.c_str());
     std::vector<Record> records = ReadRecords(ini, file);
-    if (records.empty()) std::printf("  no destination records\n");
+    if (records.empty()) Say("  no destination records");
     for (const Record &record : records) {
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExA(record.path.c_str(), GetFileExInfoStandard, &data)) {
-            std::printf("  %-8s %s: missing\n", record.key.c_str(), record.path.c_str());
+            Say("  %-8s %s: missing", record.key.c_str(), record.path.c_str());
             warnings.Add(record.path + ", recorded as " + record.key + ", is missing");
             continue;
         }
@@ -320,7 +325,7 @@ void ReportRecords(const std::string &source, const char *file, Warnings &warnin
                                    0, nullptr);
         DWORD error = probe == INVALID_HANDLE_VALUE ? GetLastError() : 0;
         if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
-        std::printf("  %-8s %s: %llu bytes%s\n", record.key.c_str(), record.path.c_str(), size,
+        Say("  %-8s %s: %llu bytes%s", record.key.c_str(), record.path.c_str(), size,
                     error == ERROR_SHARING_VIOLATION ? ", held open by another program" : "");
         if (error == ERROR_SHARING_VIOLATION)
             warnings.Add(record.path + " is held open by another program: a copy over it would "
@@ -331,17 +336,18 @@ void ReportRecords(const std::string &source, const char *file, Warnings &warnin
 
 void ReportWordPro() {
     const std::string release = "Software\\Lotus\\WordPro\\97.0";
-    std::printf("\nLotus Word Pro: HKEY_CURRENT_USER\\%s\n", release.c_str());
+    SayBlank();
+    Say("Lotus Word Pro: HKEY_CURRENT_USER\\%s", release.c_str());
     const std::string paths = release + "\\lwpuser.ini\\InstalledPaths";
     for (const char *name : {"LWPSCRIPTSDIR", "LWPICONDIR"})
-        std::printf("  %-14s %s\n", name, Describe(ReadValue(HKEY_CURRENT_USER, paths, name)).c_str());
+        Say("  %-14s %s", name, Describe(ReadValue(HKEY_CURRENT_USER, paths, name)).c_str());
     HKEY k;
     std::string list = release + "\\lwpuser.ini\\AutoApplication";
     if (RegOpenKeyExA(HKEY_CURRENT_USER, list.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) {
-        std::printf("  AutoApplication: no key\n");
+        Say("  AutoApplication: no key");
         return;
     }
-    std::printf("  AutoApplication:\n");
+    Say("  AutoApplication:");
     DWORD index = 0;
     for (;; index++) {
         char name[256], data[1024];
@@ -349,30 +355,31 @@ void ReportWordPro() {
         LONG code = RegEnumValueA(k, index, name, &name_size, nullptr, &type,
                                   reinterpret_cast<BYTE *>(data), &data_size);
         if (code == ERROR_MORE_DATA) {
-            std::printf("    value %lu: its name or data does not fit this report\n",
+            Say("    value %lu: its name or data does not fit this report",
                         static_cast<unsigned long>(index));
             continue;
         }
         if (code != ERROR_SUCCESS) break;
         data[data_size] = '\0';
-        std::printf("    %-10s %s\n", name, type == REG_SZ ? data : "(not REG_SZ: passed over)");
+        Say("    %-10s %s", name, type == REG_SZ ? data : "(not REG_SZ: passed over)");
     }
-    if (index == 0) std::printf("    (empty)\n");
+    if (index == 0) Say("    (empty)");
     RegCloseKey(k);
 }
 
 // Which QorKmu01.dll answers: another copy on the search path, or one of
 // the other bitness, is where many a report goes wrong.
-void ReportLibrary() { std::printf("%s\n", LibraryLine().c_str()); }
+void ReportLibrary() { Say("%s", LibraryLine().c_str()); }
 
 }  // namespace
 
 int RunDoctor(const char *source, const char *file) {
     if (file != nullptr && !IsPlainFileName("doctor", file)) return kUsage;
     Warnings warnings;
-    std::printf("QorKmu01 doctor: what the library looks at on this machine (nothing is changed)\n");
+    Say("QorKmu01 doctor: what the library looks at on this machine (nothing is changed)");
     ReportLibrary();
-    std::printf("\nDocuments (asked through a probe file in %s)\n", ProbeFolder().c_str());
+    SayBlank();
+    Say("Documents (asked through a probe file in %s)", ProbeFolder().c_str());
     std::string word = ReportProgram(".doc", QorLocateWord, "QorLocateWord", true, &warnings);
     // Word Pro's program matters only where Word Pro is set up.
     HKEY word_pro;
@@ -393,22 +400,24 @@ int RunDoctor(const char *source, const char *file) {
     if (file != nullptr) ReportRecords(source, file, warnings);
     ReportWordPro();
 
-    std::printf("\nWindows\n");
+    SayBlank();
+    Say("Windows");
     result = nullptr;
     LONG language_code = QorGetWindowsLanguage(&result);
-    std::printf("  language:                %s (QorGetWindowsLanguage = %ld)\n",
+    Say("  language:                %s (QorGetWindowsLanguage = %ld)",
                 Bytes(result).c_str(), static_cast<long>(language_code));
     SysFreeString(result);
     if (code == 0)
-        std::printf("  application-data folder: %s\n", app_data.c_str());
+        Say("  application-data folder: %s", app_data.c_str());
     else
-        std::printf("  application-data folder: none (QorGetUserDataPath = 0x%lX)\n",
+        Say("  application-data folder: none (QorGetUserDataPath = 0x%lX)",
                     static_cast<unsigned long>(code));
 
+    SayBlank();
     if (warnings.count() == 0)
-        std::printf("\nSummary: no warnings\n");
+        Say("Summary: no warnings");
     else
-        std::printf("\nSummary: %d warning%s\n", warnings.count(), warnings.count() == 1 ? "" : "s");
+        Say("Summary: %d warning%s", warnings.count(), warnings.count() == 1 ? "" : "s");
     return warnings.count() == 0 ? kSucceeded : kFailed;
 }
 

@@ -68,12 +68,12 @@ void PrintCode(const char *export_name, LONG code, const std::vector<Meaning> &s
         meaning = (code < 0 ? std::string("HRESULT ") + hex : "Win32 error " + std::to_string(code)) +
                   (system.empty() ? "" : ": " + system);
     }
-    std::printf("%s = %ld%s%s%s\n", export_name, static_cast<long>(code),
+    Say("%s = %ld%s%s%s", export_name, static_cast<long>(code),
                 meaning.empty() ? "" : " (", meaning.c_str(), meaning.empty() ? "" : ")");
 }
 
 void PrintText(const char *label, const std::string &text) {
-    std::printf("%s: \"%s\"\n", label, text.c_str());
+    Say("%s: \"%s\"", label, text.c_str());
 }
 
 int Status(LONG code) { return code == 0 ? kSucceeded : kFailed; }
@@ -121,10 +121,10 @@ int RunIntoBuffer(LONG capacity, LONG (*call)(char *, LONG, const Args &), const
     if (end != nullptr)
         PrintText("buffer", std::string(buffer.data(), static_cast<const char *>(end) - buffer.data()));
     else
-        std::printf("buffer: (not written)\n");
+        Say("buffer: (not written)");
     for (size_t i = size; i < buffer.size(); i++)
         if (buffer[i] != kFill) {
-            std::printf("the export wrote past byte %lu of the buffer\n",
+            Say("the export wrote past byte %lu of the buffer",
                         static_cast<unsigned long>(size));
             return kFailed;
         }
@@ -140,7 +140,7 @@ int CopyFileCommand(const Args &a) {
 int VersionCommand(const Args &a) {
     LONG version = QorGetTrueVersion(a[0]);
     std::string why = version == 0 ? " (" + WhyNoVersion(a[0]) + ")" : "";
-    std::printf("QorGetTrueVersion = %ld%s\n", static_cast<long>(version), why.c_str());
+    Say("QorGetTrueVersion = %ld%s", static_cast<long>(version), why.c_str());
     return version != 0 ? kSucceeded : kFailed;
 }
 
@@ -217,7 +217,7 @@ int IntegrateWordCommand(const Args &a) {
         std::string what = version == 0 ? "nothing installed: " + WhyNoVersion(a[0])
                                          : "unsupported version " + std::to_string(version) +
                                                ": nothing installed";
-        std::printf("QorIntegrateWord = %ld (%s)\n", static_cast<long>(code), what.c_str());
+        Say("QorIntegrateWord = %ld (%s)", static_cast<long>(code), what.c_str());
         PrintText("report", report);
         SysFreeString(result);
         return kFailed;
@@ -373,7 +373,8 @@ int main(int argc, char **argv) {
         return kUsage;
     }
     if (std::strcmp(argv[1], "--version") == 0 && argc == 2) {
-        std::printf("qorkmu %s\n%s\n", kToolVersion, LibraryLine().c_str());
+        Say("qorkmu %s", kToolVersion);
+        Say("%s", LibraryLine().c_str());
         return kSucceeded;
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||

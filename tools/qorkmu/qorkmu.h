@@ -60,6 +60,14 @@ std::string ProbeFolder();
 bool SameFile(const std::string &a, const std::string &b);
 // text with each control character shown as {XX}, its code in hexadecimal.
 std::string Printable(const std::string &text);
+// The one printer of qorkmu's output: one line, formatted as printf does,
+// with each control character of the result shown as Printable shows it,
+// then the line's end. So no text of the machine (a registry value, a
+// record, a window's text, a path) can end a line or forge one. The format
+// holds no line break of its own: a line per call.
+void Say(const char *format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));
+// An empty line, between the sections of a report.
+void SayBlank();
 
 // One destination that the Word installers recorded in KM40.INI: its key,
 // the folder as the profile service reads it, the path of the file there,

@@ -39,7 +39,7 @@ int RunRemoveWord(const char *source, const char *file) {
     if (!IsPlainFileName("remove-word", file)) return kUsage;
     std::string ini = JoinPath(source, "KM40.INI");
     if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        std::printf("could not read %s: %s\n", ini.c_str(), SystemMessage(LONG(GetLastError())).c_str());
+        Say("could not read %s: %s", ini.c_str(), SystemMessage(LONG(GetLastError())).c_str());
         return kFailed;
     }
     const std::string source_file = JoinPath(source, file);
@@ -50,33 +50,33 @@ int RunRemoveWord(const char *source, const char *file) {
         const std::string &path = record.path;
         std::string kept = WhyKept(record, source_file);
         if (!kept.empty()) {
-            std::printf("warning: %s: %s: not deleted, record kept\n", key, kept.c_str());
+            Say("warning: %s: %s: not deleted, record kept", key, kept.c_str());
             failures++;
             continue;
         }
         bool gone = DeleteFileA(path.c_str()) != 0;
         DWORD error = gone ? 0 : GetLastError();
         if (gone) {
-            std::printf("%s: deleted %s\n", key, path.c_str());
+            Say("%s: deleted %s", key, path.c_str());
         } else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-            std::printf("%s: %s was not there\n", key, path.c_str());
+            Say("%s: %s was not there", key, path.c_str());
             gone = true;
         } else {
-            std::printf("%s: could not delete %s: %s (error %lu); record kept\n", key,
+            Say("%s: could not delete %s: %s (error %lu); record kept", key,
                         path.c_str(), SystemMessage(LONG(error)).c_str(),
                         static_cast<unsigned long>(error));
             failures++;
         }
         if (gone) {
             if (RemoveRecord(ini, record.key))
-                std::printf("%s: record removed from %s\n", key, ini.c_str());
+                Say("%s: record removed from %s", key, ini.c_str());
             else {
-                std::printf("%s: could not remove the record from %s\n", key, ini.c_str());
+                Say("%s: could not remove the record from %s", key, ini.c_str());
                 failures++;
             }
         }
     }
-    if (records.empty()) std::printf("no destination records in %s\n", ini.c_str());
+    if (records.empty()) Say("no destination records in %s", ini.c_str());
     return failures == 0 ? kSucceeded : kFailed;
 }
 

@@ -67,24 +67,24 @@ std::vector<std::string> EntriesOf(HKEY list, const char *path) {
 bool RemoveEntries(HKEY release, const char *path) {
     Key list(release, kAutoApplication, KEY_READ | KEY_SET_VALUE);
     if (list.status() == ERROR_FILE_NOT_FOUND) {
-        std::printf("no AutoApplication list: %s is not entered\n", path);
+        Say("no AutoApplication list: %s is not entered", path);
         return true;
     }
     if (list.status() != ERROR_SUCCESS) {
-        std::printf("could not open the AutoApplication list: %s\n",
+        Say("could not open the AutoApplication list: %s",
                     SystemMessage(list.status()).c_str());
         return false;
     }
     // Gathered first: deleting while enumerating would skip values.
     std::vector<std::string> names = EntriesOf(list.get(), path);
-    if (names.empty()) std::printf("AutoApplication: %s is not entered\n", path);
+    if (names.empty()) Say("AutoApplication: %s is not entered", path);
     bool ok = true;
     for (const std::string &name : names) {
         LONG code = RegDeleteValueA(list.get(), name.c_str());
         if (code == ERROR_SUCCESS) {
-            std::printf("AutoApplication: removed %s = %s\n", name.c_str(), path);
+            Say("AutoApplication: removed %s = %s", name.c_str(), path);
         } else {
-            std::printf("AutoApplication: could not remove %s: %s\n", name.c_str(),
+            Say("AutoApplication: could not remove %s: %s", name.c_str(),
                         SystemMessage(code).c_str());
             ok = false;
         }
@@ -130,7 +130,7 @@ bool RemoveScript(HKEY release, const char *application, const char *script) {
     LONG code = installed.status();
     if (code == ERROR_SUCCESS) code = ReadScriptsFolder(installed.get(), folder);
     if (code != ERROR_SUCCESS) {
-        std::printf("could not read LWPSCRIPTSDIR: %s (error %ld)\n", SystemMessage(code).c_str(),
+        Say("could not read LWPSCRIPTSDIR: %s (error %ld)", SystemMessage(code).c_str(),
                     static_cast<long>(code));
         return false;
     }
@@ -138,19 +138,19 @@ bool RemoveScript(HKEY release, const char *application, const char *script) {
     std::string path = std::string(folder) + script;
     std::string kept = WhyKept(path, application, script);
     if (!kept.empty()) {
-        std::printf("warning: scripts folder: %s: not deleted\n", kept.c_str());
+        Say("warning: scripts folder: %s: not deleted", kept.c_str());
         return false;
     }
     if (DeleteFileA(path.c_str())) {
-        std::printf("scripts folder: deleted %s\n", path.c_str());
+        Say("scripts folder: deleted %s", path.c_str());
         return true;
     }
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        std::printf("scripts folder: %s was not there\n", path.c_str());
+        Say("scripts folder: %s was not there", path.c_str());
         return true;
     }
-    std::printf("scripts folder: could not delete %s: %s (error %lu)\n", path.c_str(),
+    Say("scripts folder: could not delete %s: %s (error %lu)", path.c_str(),
                 SystemMessage(LONG(error)).c_str(), static_cast<unsigned long>(error));
     return false;
 }
@@ -161,7 +161,7 @@ int RunRemoveWordPro(const char *application, const char *script) {
     if (!IsPlainFileName("remove-word-pro", script)) return kUsage;
     Key release(HKEY_CURRENT_USER, kRelease, KEY_READ);
     if (release.status() != ERROR_SUCCESS) {
-        std::printf("could not open HKEY_CURRENT_USER\\%s: %s\n", kRelease,
+        Say("could not open HKEY_CURRENT_USER\\%s: %s", kRelease,
                     SystemMessage(release.status()).c_str());
         return kFailed;
     }

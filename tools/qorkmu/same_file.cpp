@@ -71,18 +71,4 @@ bool SameFile(const std::string &a, const std::string &b) {
            info_a.nFileIndexLow == info_b.nFileIndexLow;
 }
 
-std::string Printable(const std::string &text) {
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c >= 0x20) {
-            shown += char(c);
-            continue;
-        }
-        char code[8];
-        std::snprintf(code, sizeof code, "{%02X}", c);
-        shown += code;
-    }
-    return shown;
-}
-
 }  // namespace qorkmu
