@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/library.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
@@ -89,6 +90,60 @@ TEST_F(CodePage932, WordProJoinsSourceFoldersByCharacters) {
         EXPECT_EQ(ListValue("Appl0"), folder + "\\" + kApplication);
         DeleteFileA((folder + "\\" + kScript).c_str());
     }
+}
+
+// Word Pro's list and qorkmu compare paths by characters: イ (0x83 0x43)
+// and ツ (0x83 0x63) differ in a trail byte that equals a letter's, so both
+// applications end in the list, and qorkmu takes out the one it is given.
+// A file name with a trail byte 0x5C (表, ソ) is a plain file name to qorkmu.
+TEST_F(CodePage932, TrailBytesAreNeitherLettersNorSeparators) {
+    auto integrate = qor::ExportAs<IntegrateWordProFn>("QorIntegrateLotusWordPro");
+    ASSERT_NE(integrate, nullptr);
+    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR",
+                                   scripts_ + "\\"),
+              ERROR_SUCCESS);
+    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", "C:\\icons"),
+              ERROR_SUCCESS);
+    const std::string i = qor::Ansi(qor::MakeWideFolder(L"\u30A4"));
+    const std::string tsu = qor::Ansi(qor::MakeWideFolder(L"\u30C4"));
+    const std::string soft = qor::Ansi(L"\u30BD\u30D5\u30C8.lss");  // ソフト.lss
+    ASSERT_EQ(i.substr(i.size() - 2), "\x83\x43") << "not the code page expected";
+    ASSERT_EQ(tsu.substr(tsu.size() - 2), "\x83\x63");
+    const struct {
+        std::string folder, script;
+    } applications[] = {{i, soft}, {tsu, kScript}};
+    for (const auto &a : applications) {
+        std::ofstream(a.folder + "\\" + a.script) << "the script";
+        BSTR result = nullptr;
+        EXPECT_EQ(integrate(Fixture("ver_wordpro9.exe").c_str(), a.folder.c_str(), kApplication,
+                            a.script.c_str(), &result),
+                  0);
+        SysFreeString(result);
+    }
+    EXPECT_EQ(ListValue("Appl0"), i + "\\" + kApplication);
+    EXPECT_EQ(ListValue("Appl1"), tsu + "\\" + kApplication) << "entered beside the other";
+
+    qor::ChildResult r =
+        qor::RunChild("qorkmu.exe", {"remove-word-pro", tsu + "\\" + kApplication, kScript});
+    EXPECT_EQ(r.exit_code, 0u) << r.out << r.err;
+    EXPECT_EQ(ListValue("Appl0"), i + "\\" + kApplication) << "the other entry stays";
+    EXPECT_EQ(ListValue("Appl1"), "<none>");
+    r = qor::RunChild("qorkmu.exe", {"remove-word-pro", i + "\\" + kApplication, soft});
+    EXPECT_EQ(r.exit_code, 0u) << r.out << r.err;
+    EXPECT_EQ(ListValue("Appl0"), "<none>");
+    EXPECT_FALSE(qor::FileExists(scripts_ + "\\" + soft)) << r.out;
+
+    // remove-word with an add-in named 表.wll, recorded in a startup folder.
+    const std::string hyou = qor::Ansi(L"\u8868.wll");
+    const std::string source = temp_.MakeFolder("source"), startup = temp_.MakeFolder("startup");
+    std::ofstream(source + "\\" + hyou) << "the add-in";
+    std::ofstream(startup + "\\" + hyou) << "the add-in";
+    std::ofstream(source + "\\KM40.INI", std::ios::binary)
+        << "[Microsoft Word]\r\nWllDest2=" << startup << "\r\n";
+    r = qor::RunChild("qorkmu.exe", {"remove-word", source, hyou});
+    EXPECT_EQ(r.exit_code, 0u) << r.out << r.err;
+    EXPECT_FALSE(qor::FileExists(startup + "\\" + hyou)) << r.out;
+    EXPECT_EQ(qor::ReadFileText(source + "\\" + hyou), "the add-in");
 }
 
 // Word 2000 below an application-data folder whose last character ends in

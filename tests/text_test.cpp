@@ -209,13 +209,35 @@ TEST(LeadingNumber, ReadsAsAtolDoesWithoutOverflow) {
     for (const auto &c : cases) EXPECT_EQ(LeadingNumber(c.text), c.number) << c.text;
 }
 
+bool NoLeadBytes(unsigned char) { return false; }
+bool LeadByteOf932(unsigned char c) { return IsDBCSLeadByteEx(932, c) != FALSE; }
+
 TEST(EqualsIgnoringCase, FoldsOnlyTheLettersAToZ) {
-    EXPECT_TRUE(EqualsIgnoringCase("C:\\Tools\\App.SMA", "c:\\tools\\app.sma"));
-    EXPECT_TRUE(EqualsIgnoringCase("", ""));
-    EXPECT_FALSE(EqualsIgnoringCase("abc", "abcd"));
-    EXPECT_FALSE(EqualsIgnoringCase("abcd", "abc"));
-    EXPECT_FALSE(EqualsIgnoringCase("caf\xE9", "CAF\xC9")) << "no locale rules";
-    EXPECT_FALSE(EqualsIgnoringCase("[", "{"));
+    for (LeadByteTest lead : {NoLeadBytes, LeadByteOf932}) {
+        EXPECT_TRUE(EqualsIgnoringCase("C:\\Tools\\App.SMA", "c:\\tools\\app.sma", lead));
+        EXPECT_TRUE(EqualsIgnoringCase("", "", lead));
+        EXPECT_FALSE(EqualsIgnoringCase("abc", "abcd", lead));
+        EXPECT_FALSE(EqualsIgnoringCase("abcd", "abc", lead));
+        EXPECT_FALSE(EqualsIgnoringCase("[", "{", lead));
+    }
+    EXPECT_FALSE(EqualsIgnoringCase("caf\xE9", "CAF\xC9", NoLeadBytes)) << "no locale rules";
+    // Code page 932, where a trail byte may equal a letter's byte: the pairs
+    // match exactly or not at all.
+    const struct {
+        const char *a, *b;
+        bool equal;
+    } pairs[] = {
+        {"C:\\qa\\\x83\x43", "C:\\qa\\\x83\x63", false},  // イ, ツ
+        {"\x82\x4F", "\x82\x6F", false},                  // ０, Ｐ
+        {"\x95\x5C.wll", "\x95\x5C.WLL", true},           // 表.wll
+        {"C:\\QA\\\x83\x43", "c:\\qa\\\x83\x43", true},
+        {"a\x83", "A\x83", true},  // a lead byte at the end stands alone
+    };
+    for (const auto &p : pairs) {
+        EXPECT_EQ(EqualsIgnoringCase(p.a, p.b, LeadByteOf932), p.equal) << p.a << " " << p.b;
+        EXPECT_EQ(EqualsIgnoringCase(p.b, p.a, LeadByteOf932), p.equal) << p.b << " " << p.a;
+    }
+    EXPECT_TRUE(EqualsIgnoringCase("\x83\x43", "\x83\x63", NoLeadBytes)) << "bytes fold alone";
     EXPECT_TRUE(StartsWithIgnoringCase("APPL7", "Appl"));
     EXPECT_TRUE(StartsWithIgnoringCase("Appl", "Appl"));
     EXPECT_FALSE(StartsWithIgnoringCase("App", "Appl"));

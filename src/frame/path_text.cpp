@@ -20,6 +20,11 @@ int LastBackslashAt(const char *path)
     return last;
 }
 
+bool IsAnsiLeadByte(unsigned char byte)
+{
+    return IsDBCSLeadByteEx(GetACP(), byte) != FALSE;
+}
+
 bool EndsInBackslash(const char *path)
 {
     const int last = LastBackslashAt(path);

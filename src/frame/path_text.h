@@ -13,6 +13,9 @@ int LastBackslashAt(const char *path);
 // Whether path's last character is a backslash.
 bool EndsInBackslash(const char *path);
 
+// Whether byte begins a two-byte character of the ANSI code page.
+bool IsAnsiLeadByte(unsigned char byte);
+
 // What a folder text read from the machine (the registry, a settings file)
 // is, by one rule for every program that reads it. It names a folder when
 // it is not empty, holds no control character (below 0x20: no file name

@@ -12,11 +12,22 @@ constexpr char FoldAscii(char c)
 
 }  // namespace
 
-bool EqualsIgnoringCase(const char *a, const char *b)
+bool EqualsIgnoringCase(const char *a, const char *b, LeadByteTest lead)
 {
-    for (; *a != '\0' && FoldAscii(*a) == FoldAscii(*b); a++, b++) {
+    for (;;) {
+        if (*a == '\0' || *b == '\0')
+            return *a == *b;
+        const bool pair_a = lead(static_cast<unsigned char>(*a)) && a[1] != '\0';
+        const bool pair_b = lead(static_cast<unsigned char>(*b)) && b[1] != '\0';
+        if (pair_a || pair_b) {
+            if (!pair_a || !pair_b || a[0] != b[0] || a[1] != b[1])
+                return false;
+            a += 2;
+            b += 2;
+        } else if (FoldAscii(*a++) != FoldAscii(*b++)) {
+            return false;
+        }
     }
-    return *a == '\0' && *b == '\0';
 }
 
 bool StartsWithIgnoringCase(const char *text, const char *prefix)

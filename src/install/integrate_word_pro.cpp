@@ -118,7 +118,7 @@ LONG EnterApplication(HKEY list, const char *path)
             return code;
         if (type != REG_SZ)
             continue;
-        if (TerminateRegistryText(data, data_size) == 0 && EqualsIgnoringCase(data, path))
+        if (TerminateRegistryText(data, data_size) == 0 && EqualsIgnoringCase(data, path, IsAnsiLeadByte))
             return 0;
         if (StartsWithIgnoringCase(name, kApplPrefix)) {
             const long number = LeadingNumber(name + kApplPrefixLength);

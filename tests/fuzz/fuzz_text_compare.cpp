@@ -40,9 +40,31 @@ static int ReferenceStartsWith(const char *text, const char *prefix)
     return 1;
 }
 
-static int ReferenceEquals(const char *a, const char *b)
+static bool NoLeadBytes(unsigned char) { return false; }
+
+/* The lead bytes of code page 932, as a two-byte code page to compare in. */
+static bool LeadBytesOf932(unsigned char c)
 {
-    return strlen(a) == strlen(b) && ReferenceStartsWith(a, b);
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+/* The texts cut into characters (a lead byte and the byte after it, or one
+   byte), compared one by one: pairs exactly, single bytes folded. */
+static int ReferenceEquals(const char *a, const char *b, qor::LeadByteTest lead)
+{
+    size_t i = 0, j = 0, n = strlen(a), m = strlen(b);
+    while (i < n && j < m) {
+        size_t width_a = lead((unsigned char)a[i]) && i + 1 < n ? 2 : 1;
+        size_t width_b = lead((unsigned char)b[j]) && j + 1 < m ? 2 : 1;
+        if (width_a != width_b)
+            return 0;
+        if (width_a == 2 ? memcmp(a + i, b + j, 2) != 0
+                         : Fold((unsigned char)a[i]) != Fold((unsigned char)b[j]))
+            return 0;
+        i += width_a;
+        j += width_b;
+    }
+    return i == n && j == m;
 }
 
 static char *Text(const uint8_t *data, size_t size)
@@ -71,8 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     CHECK(LeadingNumber(a) == ReferenceNumber(a));
     CHECK(LeadingNumber(b) == ReferenceNumber(b));
-    CHECK(!EqualsIgnoringCase(a, b) == !ReferenceEquals(a, b));
-    CHECK(!EqualsIgnoringCase(a, flipped) == !ReferenceEquals(a, flipped));
+    const qor::LeadByteTest leads[] = {NoLeadBytes, LeadBytesOf932};
+    for (qor::LeadByteTest lead : leads) {
+        CHECK(!EqualsIgnoringCase(a, b, lead) == !ReferenceEquals(a, b, lead));
+        CHECK(!EqualsIgnoringCase(a, flipped, lead) == !ReferenceEquals(a, flipped, lead));
+    }
     CHECK(!StartsWithIgnoringCase(a, b) == !ReferenceStartsWith(a, b));
     CHECK(!StartsWithIgnoringCase(b, a) == !ReferenceStartsWith(b, a));
     free(flipped);

@@ -7,6 +7,7 @@
 
 #include "QorKmu01.h"
 #include "frame/path_text.h"
+#include "frame/text_compare.h"
 #include "qorkmu.h"
 
 namespace qorkmu {
@@ -31,12 +32,12 @@ class Warnings {
 };
 
 // Two folder paths name the same folder: letter case and a closing
-// backslash aside.
+// backslash aside, compared as the installation compares paths.
 bool SameFolder(std::string a, std::string b) {
     // By character: under a two-byte code page a trail byte may be 0x5C.
     while (qor::EndsInBackslash(a.c_str())) a.pop_back();
     while (qor::EndsInBackslash(b.c_str())) b.pop_back();
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+    return qor::EqualsIgnoringCase(a.c_str(), b.c_str(), qor::IsAnsiLeadByte);
 }
 
 struct Read {

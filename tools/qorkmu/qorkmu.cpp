@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QorKmu01.h"
+#include "frame/path_text.h"
 
 namespace qorkmu {
 
@@ -20,7 +21,10 @@ std::string Bytes(BSTR s) {
 }
 
 bool IsPlainFileName(const char *command, const char *name) {
-    if (name[0] != '\0' && std::strpbrk(name, "\\/:") == nullptr &&
+    // A trail byte may be 0x5C ("表" is 0x95 0x5C in code page 932): the
+    // backslash is looked for by characters; '/', ':' and '.' are below
+    // 0x40, never a trail byte.
+    if (name[0] != '\0' && qor::LastBackslashAt(name) < 0 && std::strpbrk(name, "/:") == nullptr &&
         std::strstr(name, "..") == nullptr)
         return true;
     std::fprintf(stderr, "qorkmu %s: \"%s\" is not a plain file name (no folder, drive or \"..\")\n",

@@ -9,6 +9,7 @@
 #include "frame/capacities.h"
 #include "frame/path_text.h"
 #include "frame/registry_text.h"
+#include "frame/text_compare.h"
 #include "install/registry_string.h"
 #include "qorkmu.h"
 
@@ -20,13 +21,10 @@ const char kRelease[] = "Software\\Lotus\\WordPro\\97.0";
 const char kInstalledPaths[] = "lwpuser.ini\\InstalledPaths";
 const char kAutoApplication[] = "lwpuser.ini\\AutoApplication";
 
-// As the installation compares paths: the letters A to Z matching a to z,
-// nothing else folded.
+// As the installation compares paths: by characters of the ANSI code
+// page, the letters A to Z matching a to z, nothing else folded.
 bool SamePath(const char *a, const char *b) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    for (; *a != '\0' && fold(*a) == fold(*b); a++, b++) {
-    }
-    return *a == '\0' && *b == '\0';
+    return qor::EqualsIgnoringCase(a, b, qor::IsAnsiLeadByte);
 }
 
 // Owns an open key.
