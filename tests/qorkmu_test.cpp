@@ -843,6 +843,37 @@ TEST_F(QorkmuDoctor, WarnsWhenWordOrTheAddInCannotBeHad) {
     EXPECT_EQ(r.exit_code, 1u);
 }
 
+// doctor reads the folder texts as the installation reads them: one that
+// it refuses is a warning, for Word 97's targets and for Word 2000's folder.
+TEST_F(QorkmuDoctor, WarnsOfFolderTextsTheInstallationRefuses) {
+    const std::string word97 = "Software\\Microsoft\\Office\\8.0\\Word\\Options";
+    const std::string refused = "names no folder (not absolute, a blank at an end, a quotation "
+                                "mark or a control character): RegRead=A1";
+    for (const std::string &text : {std::string("."), std::string("C:\\st "),
+                                     std::string("\"C:\\st\"")}) {
+        SCOPED_TRACE(text);
+        qor::SetRegistryText(HKEY_CURRENT_USER, word97, "STARTUP-PATH", text);
+        ChildResult r = Qorkmu({"doctor"});
+        EXPECT_TRUE(Has(r.out, "      the installation refuses it: " + refused + "\n")) << r.out;
+        EXPECT_EQ(WarningLines(r.out),
+                  std::vector<std::string>{"warning: the STARTUP-PATH of HKEY_CURRENT_USER\\" +
+                                           word97 + " is refused: " + refused +
+                                           ", the installation copies nowhere for target 2"})
+            << r.out;
+        EXPECT_EQ(r.exit_code, 1u);
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\8.0");
+
+    qor::SetRegistryText(HKEY_CURRENT_USER, kOffice + "\\Common\\General", "Startup", "STARTUP ");
+    ChildResult r = Qorkmu({"doctor"});
+    EXPECT_TRUE(Has(r.out, "    the installation copies nowhere: the folder: " + refused + "\n"))
+        << r.out;
+    EXPECT_EQ(WarningLines(r.out),
+              std::vector<std::string>{"warning: Word 10.0: the installation copies nowhere (the "
+                                       "folder: " + refused + ")"})
+        << r.out;
+}
+
 // No text of the machine makes a line of its own: every control character
 // in what doctor prints shows as {XX}, and the summary counts the warning
 // lines that stand in the report.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QorKmu01.h"
+#include "support/child_process.h"
 #include "support/library.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
@@ -464,6 +465,48 @@ TEST_F(WordIntegration, WithoutAnAppDataFolderProgramDirIsTheFallback) {
     const std::wstring copy = office + L"\\STARTUP\\" + std::wstring(kAddIn, kAddIn + sizeof kAddIn - 1);
     EXPECT_NE(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(copy.c_str());
+}
+
+// The user's Word folder (the application-data folder, then Microsoft and
+// Word, with a closing backslash) stands whenever it fits in 255
+// characters, also where the startup folder below it would not; the name
+// is added only where it fits. Past that, PROGRAMDIR stands in. doctor
+// names the folder that the installation records.
+TEST_F(WordIntegration, ALongApplicationDataFolderKeepsTheUsersWordFolder) {
+    const std::string program_dir = temp_.MakeFolder("office");
+    const std::string fallback = temp_.MakeFolder("office\\STARTUP");
+    SetOffice(9, "Common\\General", "Startup", "STARTUP");
+    SetOffice(9, "Word\\Options", "PROGRAMDIR", program_dir);
+    const struct {
+        size_t length;  // of the application-data folder, without a backslash
+        bool word_folder, name;
+    } cases[] = {
+        {232, true, true}, {233, true, false}, {236, true, false},
+        {239, true, false}, {240, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string base = temp_.path() + "\\";
+        ASSERT_LT(base.size(), c.length);
+        const std::string app_data = base + std::string(c.length - base.size(), 'a');
+        ASSERT_TRUE(CreateDirectoryA(app_data.c_str(), nullptr)) << GetLastError();
+        UseAppData(app_data);
+        const std::string word = app_data + "\\Microsoft\\Word\\";
+        const std::string folder =
+            c.word_folder ? (c.name ? word + "STARTUP" : word) : fallback;
+        // The copy's own path passes 255 characters below the Word folder.
+        const std::string entry = c.word_folder ? "Install=CE," : "Install=OK,";
+        Outcome o = Integrate(Fixture("ver_word2000.exe"));
+        EXPECT_EQ(o.report, "Ver=0009 v9:" + entry);
+        EXPECT_EQ(Record("WllDest"), folder);
+        EXPECT_EQ(Installed(fallback), !c.word_folder);
+        qor::ChildResult r = qor::RunChild("qorkmu.exe", {"doctor"});
+        EXPECT_NE(r.out.find("    the installation copies into: " + folder + " ("), std::string::npos)
+            << r.out;
+        DeleteFileA((fallback + "\\" + kAddIn).c_str());
+        DeleteFileA((source_ + "\\KM40.INI").c_str());
+        RemoveDirectoryA(app_data.c_str());
+    }
 }
 
 // Version texts whose numbers pass the range read as its ends: never as a

@@ -6,12 +6,12 @@
 #include "frame/ansi_path.h"
 #include "frame/bounded_text.h"
 #include "frame/resources.h"
-#include "frame/result_string.h"
 
 namespace qor {
 namespace {
 
 constexpr char kWordStartup[] = "Microsoft\\Word\\Startup";
+constexpr char kWordFolder[] = "Microsoft\\Word";
 
 // The folder's path, one backslash, then tail (may be empty).
 LONG ComposeAppDataPath(HWND owner, const char *tail, char (&buffer)[kTextCapacity])
@@ -57,34 +57,9 @@ LONG GetWordUserStartupPath(HWND owner, char (&buffer)[kTextCapacity])
     return ComposeAppDataPath(owner, kWordStartup, buffer);
 }
 
+LONG GetWordUserFolderPath(HWND owner, char (&buffer)[kTextCapacity])
+{
+    return ComposeAppDataPath(owner, kWordFolder, buffer);
+}
+
 }  // namespace qor
-
-using namespace qor;
-
-LONG __stdcall QorGetUserDataPath(BSTR *result)
-{
-    char path[kTextCapacity];
-
-    SetResultString(result, nullptr, 0);
-    const LONG code = GetUserAppDataPath(nullptr, path);
-    if (code == 0)
-        SetResultText(result, path);
-    return code;
-}
-
-LONG __stdcall QorGetUserDataPathA(LPSTR buffer, LONG capacity)
-{
-    if (buffer == nullptr)
-        return E_POINTER;
-    // A buffer that may not hold every path is refused before the lookup,
-    // but left with a text a caller can look for the terminator of.
-    if (capacity < kTextCapacity) {
-        if (capacity >= 1)
-            buffer[0] = '\0';
-        return QOR_E_PATH_TOO_LONG;
-    }
-    char path[kTextCapacity];
-    const LONG code = GetUserAppDataPath(nullptr, path);
-    CopyBounded(TextBuffer::FromCaller(buffer, size_t(capacity)), path, TextLength(path));
-    return code;
-}

@@ -18,6 +18,10 @@ LONG GetUserAppDataPath(HWND owner, char (&buffer)[kTextCapacity]);
 // The same folder followed by "\Microsoft\Word\Startup"; same contract.
 LONG GetWordUserStartupPath(HWND owner, char (&buffer)[kTextCapacity]);
 
+// The same folder followed by "\Microsoft\Word", the user's Word folder;
+// same contract. It fits where the startup folder below it may not.
+LONG GetWordUserFolderPath(HWND owner, char (&buffer)[kTextCapacity]);
+
 }  // namespace qor
 
 #endif

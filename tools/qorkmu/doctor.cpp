@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "QorKmu01.h"
+#include "frame/capacities.h"
 #include "frame/path_text.h"
 #include "frame/text_compare.h"
+#include "install/registry_string.h"
+#include "install/word_startup_folder.h"
 #include "qorkmu.h"
 
 namespace qorkmu {
@@ -211,7 +214,36 @@ void ReportAddInMachine(const std::string &word, const std::string &add_in, Warn
                      ": Word loads no add-in DLL of the other bitness");
 }
 
-void ReportOptionsKeys() {
+// Why the installation refuses a folder text, for the status of its read
+// (reported as RegRead=<code in hexadecimal>).
+std::string WhyRefused(LONG code) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "RegRead=%lX", static_cast<unsigned long>(code));
+    std::string why;
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND: why = "no such value"; break;
+    case ERROR_BAD_PATHNAME:
+        why = "names no folder (not absolute, a blank at an end, a quotation mark or a control "
+              "character)";
+        break;
+    case ERROR_MORE_DATA: why = "longer than 255 characters"; break;
+    case ERROR_FILENAME_EXCED_RANGE: why = "the folder is longer than 255 characters"; break;
+    case ERROR_NO_UNICODE_TRANSLATION:
+        why = "the code page cannot spell it and it has no short name";
+        break;
+    case ERROR_DATATYPE_MISMATCH: why = "not a text value"; break;
+    default: why = "cannot be read"; break;
+    }
+    return why + ": " + entry;
+}
+
+// Why the installation for Word 2000 and later copies nowhere.
+std::string WhyNowhere(LONG code, bool no_app_data) {
+    return (no_app_data ? "no application-data folder, and PROGRAMDIR: " : "the folder: ") +
+           WhyRefused(code);
+}
+
+void ReportOptionsKeys(Warnings &warnings) {
     // The machine-wide keys are where the 32-bit installers of these Word
     // versions wrote them: the registry's 32-bit view, as the DLL reads it
     // (32-bit Windows has that view only).
@@ -237,8 +269,21 @@ void ReportOptionsKeys() {
             Read r = ReadValue(t.hive, key, "STARTUP-PATH", t.view);
             Say("    %s\\%s", t.hive_name, key);
             Say("      %s%s", Describe(r).c_str(), FullAccess(t.hive, key, t.view).c_str());
+            // Read as the installation reads it: a value it refuses is one
+            // it copies nowhere for.
+            char folder[qor::kTextCapacity];
+            const LONG code = r.code == 0 ? qor::ReadRegistryPath(t.hive, t.view, key,
+                                                                  "STARTUP-PATH", folder)
+                                          : 0;
+            if (code == 0 || code == ERROR_ACCESS_DENIED) continue;
+            const std::string why = WhyRefused(code);
+            Say("      the installation refuses it: %s", why.c_str());
+            warnings.Add(std::string("the STARTUP-PATH of ") + t.hive_name + "\\" + key +
+                         " is refused: " + why + ", the installation copies nowhere for target " +
+                         std::string(t.who, 1));
         }
     }
+    warnings.EndSection();
 }
 
 // Word 2000 and later: where the installation copies the add-in, and the
@@ -263,21 +308,20 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
         Say("    Common\\General Startup: %s",
             note.empty() ? ("\"" + name + "\"").c_str() : note.c_str());
         Say("    Word\\Options PROGRAMDIR: %s", Describe(program_dir).c_str());
-        // The library's rule: the user's Word folder, else PROGRAMDIR; the
-        // name is left out when the path would pass 255 characters.
-        std::string folder;
-        if (!app_data.empty())
-            folder = app_data + "Microsoft\\Word\\";
-        else if (program_dir.code == 0 && IsText(program_dir.type) && program_dir.text.size() < 255)
-            folder = program_dir.text + "\\";
-        if (folder.empty()) {
-            Say("    the installation copies nowhere: no application-data folder and no "
-                        "PROGRAMDIR");
+        // The library's own routine: the user's Word folder whenever it
+        // fits, else PROGRAMDIR; the name where the path stays within 255
+        // characters; the folder texts held to their rule.
+        char found[qor::kTextCapacity];
+        const LONG code = qor::FindWordStartupFolder(version, found);
+        if (code != 0) {
+            const std::string why = WhyNowhere(code, app_data.empty());
+            Say("    the installation copies nowhere: %s", why.c_str());
+            warnings.Add("Word " + release + ": the installation copies nowhere (" + why + ")");
             continue;
         }
-        if (folder.size() + name.size() < 256) folder += name;
+        const std::string folder = found;
         Say("    the installation copies into: %s (%s)", folder.c_str(),
-                    FolderExists(folder) ? "exists" : "missing: the copy would fail with 3");
+            FolderExists(folder) ? "exists" : "missing: the copy would fail with 3");
 
         std::string policy_key = "Software\\Policies\\Microsoft\\Office\\" + release +
                                  "\\Word\\Options";
@@ -391,7 +435,7 @@ int RunDoctor(const char *source, const char *file) {
                   has_word_pro ? &warnings : nullptr);
     if (file != nullptr) ReportAddInMachine(word, JoinPath(source, file), warnings);
     warnings.EndSection();
-    ReportOptionsKeys();
+    ReportOptionsKeys(warnings);
 
     BSTR result = nullptr;
     LONG code = QorGetUserDataPath(&result);
