@@ -343,6 +343,7 @@ TEST_F(Location, AProgramTheCodePageCannotSpellComesBackByItsShortName) {
         bool spelled;
     } cases[] = {
         {"Cyrillic", qor::kCyrillicName, false},
+        {"spelled only by best fit", qor::kBestFitName, false},
         {"Latin with an accent", qor::kLatinName, true},
     };
     for (const auto &c : cases) {
@@ -367,33 +368,37 @@ TEST_F(Location, AProgramTheCodePageCannotSpellComesBackByItsShortName) {
     EXPECT_EQ(qor::CallForResult(locate_word_, ERROR_NO_UNICODE_TRANSLATION), "");
 }
 
-// A temp folder named in Chinese holds the probe by its short name.
+// A temp folder named in Chinese, or one that code page 1252 spells only by
+// best fit, holds the probe by its short name, and the location answers.
 TEST_F(Location, ATempFolderTheCodePageCannotSpellHoldsTheProbeByItsShortName) {
-    const std::wstring temp = qor::MakeWideFolder(qor::kChineseName) + L"\\";
-    wchar_t old_tmp[MAX_PATH * 2] = L"", old_temp[MAX_PATH * 2] = L"";
-    const bool had_tmp = GetEnvironmentVariableW(L"TMP", old_tmp, MAX_PATH * 2) > 0;
-    const bool had_temp = GetEnvironmentVariableW(L"TEMP", old_temp, MAX_PATH * 2) > 0;
-    SetEnvironmentVariableW(L"TMP", temp.c_str());
-    SetEnvironmentVariableW(L"TEMP", temp.c_str());
-    const std::string word = Fixture("ver_word97.exe");
-    Associate(".doc", "QorTest.Doc", word);
-    std::string got;
-    g_probe_paths.clear();
-    {
-        qor::ImportPatch create(qor::Library(), "kernel32.dll", "CreateFileA",
-                                reinterpret_cast<void *>(RecordingCreateFileA));
-        ASSERT_TRUE(create.ok());
-        got = qor::CallForResult(locate_word_, 0);
+    for (const wchar_t *name : {qor::kChineseName, qor::kBestFitName}) {
+        const std::wstring temp = qor::MakeWideFolder(name) + L"\\";
+        SCOPED_TRACE(qor::ShortAnsi(temp));
+        wchar_t old_tmp[MAX_PATH * 2] = L"", old_temp[MAX_PATH * 2] = L"";
+        const bool had_tmp = GetEnvironmentVariableW(L"TMP", old_tmp, MAX_PATH * 2) > 0;
+        const bool had_temp = GetEnvironmentVariableW(L"TEMP", old_temp, MAX_PATH * 2) > 0;
+        SetEnvironmentVariableW(L"TMP", temp.c_str());
+        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        const std::string word = Fixture("ver_word97.exe");
+        Associate(".doc", "QorTest.Doc", word);
+        std::string got;
+        g_probe_paths.clear();
+        {
+            qor::ImportPatch create(qor::Library(), "kernel32.dll", "CreateFileA",
+                                    reinterpret_cast<void *>(RecordingCreateFileA));
+            ASSERT_TRUE(create.ok());
+            got = qor::CallForResult(locate_word_, 0);
+        }
+        SetEnvironmentVariableW(L"TMP", had_tmp ? old_tmp : nullptr);
+        SetEnvironmentVariableW(L"TEMP", had_temp ? old_temp : nullptr);
+        EXPECT_EQ(got, word);
+        ASSERT_EQ(g_probe_paths.size(), 1u);
+        EXPECT_EQ(g_probe_paths[0], qor::ShortAnsi(temp) + ProbeName(0, ".doc"));
+        WIN32_FIND_DATAW found;
+        HANDLE left = FindFirstFileW((temp + L"tmpqor*").c_str(), &found);
+        EXPECT_EQ(left, INVALID_HANDLE_VALUE) << "a probe was left";
+        if (left != INVALID_HANDLE_VALUE) FindClose(left);
     }
-    SetEnvironmentVariableW(L"TMP", had_tmp ? old_tmp : nullptr);
-    SetEnvironmentVariableW(L"TEMP", had_temp ? old_temp : nullptr);
-    EXPECT_EQ(got, word);
-    ASSERT_EQ(g_probe_paths.size(), 1u);
-    EXPECT_EQ(g_probe_paths[0], qor::ShortAnsi(temp) + ProbeName(0, ".doc"));
-    WIN32_FIND_DATAW found;
-    HANDLE left = FindFirstFileW((temp + L"tmpqor*").c_str(), &found);
-    EXPECT_EQ(left, INVALID_HANDLE_VALUE) << "a probe was left";
-    if (left != INVALID_HANDLE_VALUE) FindClose(left);
 }
 
 }  // namespace

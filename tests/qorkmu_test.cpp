@@ -395,6 +395,8 @@ TEST_F(QorkmuMachine, RemoveWordNeverDeletesTheAddInsSource) {
              kept},
         {"a record without a copy", no_copy,
          "WllDest2: " + no_copy + "\\ADDIN.WLL was not there\n"},
+        {"a record whose folder is gone", temp_.path() + "\\gone",
+         "WllDest2: " + temp_.path() + "\\gone\\ADDIN.WLL was not there\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -519,6 +521,18 @@ TEST_F(QorkmuMachine, RemoveWordProFindsTheScriptsFolderAndKeepsWhatItDidNotCopy
         << r.out;
     EXPECT_EQ(GetFileAttributesW(script.c_str()), INVALID_FILE_ATTRIBUTES);
     RemoveDirectoryW(scripts.c_str());
+
+    // A scripts folder that is gone: the script was not there, and the
+    // entry still goes.
+    const std::string gone = temp_.path() + "\\gone\\";
+    qor::SetRegistryText(HKEY_CURRENT_USER, installed, "LWPSCRIPTSDIR", gone);
+    qor::SetRegistryText(HKEY_CURRENT_USER,
+                         "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\AutoApplication", "Appl0",
+                         application);
+    r = Qorkmu({"remove-word-pro", application, "S.LSS"});
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    EXPECT_TRUE(Has(r.out, "AutoApplication: removed Appl0 = " + application + "\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "scripts folder: " + gone + "S.LSS was not there\n")) << r.out;
 
     const std::string link = temp_.path() + "\\link";
     ASSERT_TRUE(qor::MakeSymbolicLink(link, source, true));

@@ -167,6 +167,7 @@ TEST_F(UserFolder, AFolderTheCodePageCannotSpellComesBackByItsShortName) {
     } cases[] = {
         {"Cyrillic", qor::kCyrillicName, false},
         {"Chinese", qor::kChineseName, false},
+        {"spelled only by best fit", qor::kBestFitName, false},
         {"Latin with an accent", qor::kLatinName, true},
     };
     for (const auto &c : cases) {

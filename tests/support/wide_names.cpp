@@ -5,6 +5,7 @@ namespace qor {
 const wchar_t kCyrillicName[] = L"\u0414\u043C\u0438\u0442\u0440\u0438\u0439";
 const wchar_t kChineseName[] = L"\u5F20\u4F1F";
 const wchar_t kLatinName[] = L"Jos\u00E9";
+const wchar_t kBestFitName[] = L"\u0141ukasz";
 
 std::wstring MakeWideFolder(const std::wstring &name) {
     CreateDirectoryW(L"C:\\qor_names", nullptr);

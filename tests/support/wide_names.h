@@ -11,6 +11,9 @@ namespace qor {
 extern const wchar_t kCyrillicName[];  // "Дмитрий"
 extern const wchar_t kChineseName[];   // "张伟"
 extern const wchar_t kLatinName[];     // "José": code page 1252 spells it
+// "Łukasz": code page 1252 has no Ł, but a conversion that allows best fit
+// writes L, a letter that is not the folder's.
+extern const wchar_t kBestFitName[];
 
 // Creates (if needed) C:\qor_names\<name> and returns its path.
 std::wstring MakeWideFolder(const std::wstring &name);
