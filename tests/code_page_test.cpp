@@ -45,6 +45,15 @@ class CodePage932 : public ::testing::Test {
         ASSERT_FALSE(lotus_.existed_before());
         scripts_ = temp_.MakeFolder("scripts");
     }
+    // Word Pro's settings as an installation leaves them.
+    void InstallWordPro() {
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR",
+                                       scripts_ + "\\"),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR",
+                                       "C:\\icons"),
+                  ERROR_SUCCESS);
+    }
     qor::ScopedKey lotus_{HKEY_CURRENT_USER, "Software\\Lotus"};
     qor::TempFolder temp_;
     std::string scripts_;
@@ -55,11 +64,7 @@ class CodePage932 : public ::testing::Test {
 TEST_F(CodePage932, WordProJoinsSourceFoldersByCharacters) {
     auto integrate = qor::ExportAs<IntegrateWordProFn>("QorIntegrateLotusWordPro");
     ASSERT_NE(integrate, nullptr);
-    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR",
-                                   scripts_ + "\\"),
-              ERROR_SUCCESS);
-    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", "C:\\icons"),
-              ERROR_SUCCESS);
+    InstallWordPro();
     const struct {
         const char *name;
         const wchar_t *folder;
@@ -99,11 +104,7 @@ TEST_F(CodePage932, WordProJoinsSourceFoldersByCharacters) {
 TEST_F(CodePage932, TrailBytesAreNeitherLettersNorSeparators) {
     auto integrate = qor::ExportAs<IntegrateWordProFn>("QorIntegrateLotusWordPro");
     ASSERT_NE(integrate, nullptr);
-    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR",
-                                   scripts_ + "\\"),
-              ERROR_SUCCESS);
-    ASSERT_EQ(qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR", "C:\\icons"),
-              ERROR_SUCCESS);
+    InstallWordPro();
     const std::string i = qor::Ansi(qor::MakeWideFolder(L"\u30A4"));
     const std::string tsu = qor::Ansi(qor::MakeWideFolder(L"\u30C4"));
     const std::string soft = qor::Ansi(L"\u30BD\u30D5\u30C8.lss");  // ソフト.lss
