@@ -279,6 +279,9 @@ TEST_F(QorkmuMachine, DoctorReportsWithoutChangingAnything) {
     qor::SetRegistryText(HKEY_CURRENT_USER,
                          "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths",
                          "LWPICONDIR", "C:\\icons");
+    qor::SetRegistryText(HKEY_CURRENT_USER,
+                         "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths",
+                         "LWPSCRIPTSDIR", startup + "\\");
     // A user's file of a probe's old name stays as it is.
     char temp_path[MAX_PATH];
     GetTempPathA(sizeof temp_path, temp_path);
@@ -886,6 +889,26 @@ TEST_F(QorkmuDoctor, WarnsOfFolderTextsTheInstallationRefuses) {
               std::vector<std::string>{"warning: Word 10.0: the installation copies nowhere (the "
                                        "folder: " + refused + ")"})
         << r.out;
+    RegDeleteTreeA(HKEY_CURRENT_USER, kOffice.c_str());
+
+    // Word Pro set up with an empty scripts folder text, and one that is
+    // relative: the installation stops at step 6.
+    for (const char *scripts : {"", "scripts\\"}) {
+        SCOPED_TRACE(scripts);
+        qor::SetRegistryText(HKEY_CURRENT_USER,
+                             "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths",
+                             "LWPSCRIPTSDIR", scripts);
+        r = Qorkmu({"doctor"});
+        EXPECT_TRUE(Has(r.out, "  the installation stops at step 6: LWPSCRIPTSDIR " + refused +
+                                   "\n"))
+            << r.out;
+        EXPECT_EQ(WarningLines(r.out),
+                  std::vector<std::string>{"warning: Word Pro's LWPSCRIPTSDIR is refused (" +
+                                           refused +
+                                           "): QorIntegrateLotusWordPro stops at step 6, copying "
+                                           "nothing"})
+            << r.out;
+    }
 }
 
 // No text of the machine makes a line of its own: every control character

@@ -379,7 +379,7 @@ void ReportRecords(const std::string &source, const char *file, Warnings &warnin
     warnings.EndSection();
 }
 
-void ReportWordPro() {
+void ReportWordPro(Warnings &warnings) {
     const std::string release = "Software\\Lotus\\WordPro\\97.0";
     SayBlank();
     Say("Lotus Word Pro: HKEY_CURRENT_USER\\%s", release.c_str());
@@ -387,9 +387,22 @@ void ReportWordPro() {
     for (const char *name : {"LWPSCRIPTSDIR", "LWPICONDIR"})
         Say("  %-14s %s", name, Describe(ReadValue(HKEY_CURRENT_USER, paths, name)).c_str());
     HKEY k;
+    // Where Word Pro is set up, the scripts folder as the installation reads it.
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, paths.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS) {
+        char folder[qor::kTextCapacity];
+        const LONG code = ReadScriptsFolder(k, folder);
+        RegCloseKey(k);
+        if (code != 0) {
+            const std::string why = WhyRefused(code);
+            Say("  the installation stops at step 6: LWPSCRIPTSDIR %s", why.c_str());
+            warnings.Add("Word Pro's LWPSCRIPTSDIR is refused (" + why +
+                         "): QorIntegrateLotusWordPro stops at step 6, copying nothing");
+        }
+    }
     std::string list = release + "\\lwpuser.ini\\AutoApplication";
     if (RegOpenKeyExA(HKEY_CURRENT_USER, list.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) {
         Say("  AutoApplication: no key");
+        warnings.EndSection();
         return;
     }
     Say("  AutoApplication:");
@@ -410,6 +423,7 @@ void ReportWordPro() {
     }
     if (index == 0) Say("    (empty)");
     RegCloseKey(k);
+    warnings.EndSection();
 }
 
 // Which QorKmu01.dll answers: another copy on the search path, or one of
@@ -443,7 +457,7 @@ int RunDoctor(const char *source, const char *file) {
     SysFreeString(result);
     ReportOffice(code == 0 ? app_data : "", warnings);
     if (file != nullptr) ReportRecords(source, file, warnings);
-    ReportWordPro();
+    ReportWordPro(warnings);
 
     SayBlank();
     Say("Windows");

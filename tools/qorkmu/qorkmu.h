@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/capacities.h"
+
 namespace qorkmu {
 
 // Exit statuses.
@@ -82,6 +84,12 @@ std::string JoinPath(const std::string &folder, const char *file);
 std::vector<Record> ReadRecords(const std::string &ini, const char *file);
 // Takes one record out of ini; false when it could not be written.
 bool RemoveRecord(const std::string &ini, const std::string &key);
+
+// The scripts folder of Word Pro's open InstalledPaths key as the
+// installation takes it: a REG_SZ value of at most the library's 255
+// characters, by its short name where the ANSI code page cannot spell it,
+// naming a folder. Returns 0 or why not (ERROR_BAD_PATHNAME: it names none).
+LONG ReadScriptsFolder(HKEY installed, char (&folder)[qor::kTextCapacity]);
 
 // `qorkmu doctor [SOURCE-FOLDER FILE]`: what the library looks at on this
 // machine, and what stands in Word's way, changing nothing. Exit status 0

@@ -90,21 +90,6 @@ bool RemoveEntries(HKEY release, const char *path) {
     return ok;
 }
 
-// The scripts folder as the installation takes it: a REG_SZ value of at
-// most the library's 255 characters, by its short name where the ANSI code
-// page cannot spell it, naming a folder. Returns 0 or why not.
-LONG ReadScriptsFolder(HKEY installed, char (&folder)[qor::kTextCapacity]) {
-    DWORD size = sizeof folder, type = REG_NONE;
-    LONG code = RegQueryValueExA(installed, "LWPSCRIPTSDIR", nullptr, &type,
-                                 reinterpret_cast<BYTE *>(folder), &size);
-    if (code == ERROR_SUCCESS && type != REG_SZ) code = ERROR_DATATYPE_MISMATCH;
-    if (code == ERROR_SUCCESS) code = qor::TerminateRegistryText(folder, size);
-    if (code == ERROR_SUCCESS) code = qor::SpellRegistryPath(installed, "LWPSCRIPTSDIR", folder);
-    // Empty, the script would be looked for in the current folder.
-    if (code == ERROR_SUCCESS && !qor::NamesAFolder(folder)) code = ERROR_BAD_PATHNAME;
-    return code;
-}
-
 // Why the script in the scripts folder must stay, or "" when it may be
 // deleted: the folder may be the application's own, where the script's
 // source is, or the script the application file itself.
@@ -154,6 +139,18 @@ bool RemoveScript(HKEY release, const char *application, const char *script) {
 }
 
 }  // namespace
+
+LONG ReadScriptsFolder(HKEY installed, char (&folder)[qor::kTextCapacity]) {
+    DWORD size = sizeof folder, type = REG_NONE;
+    LONG code = RegQueryValueExA(installed, "LWPSCRIPTSDIR", nullptr, &type,
+                                 reinterpret_cast<BYTE *>(folder), &size);
+    if (code == ERROR_SUCCESS && type != REG_SZ) code = ERROR_DATATYPE_MISMATCH;
+    if (code == ERROR_SUCCESS) code = qor::TerminateRegistryText(folder, size);
+    if (code == ERROR_SUCCESS) code = qor::SpellRegistryPath(installed, "LWPSCRIPTSDIR", folder);
+    // Empty, the script would be looked for in the current folder.
+    if (code == ERROR_SUCCESS && !qor::NamesAFolder(folder)) code = ERROR_BAD_PATHNAME;
+    return code;
+}
 
 int RunRemoveWordPro(const char *application, const char *script) {
     if (!IsPlainFileName("remove-word-pro", script)) return kUsage;
