@@ -115,6 +115,9 @@ TEST(FolderText, NamesAFolderOnlyWhenAbsoluteAndAsTheSettingsFileKeepsIt) {
         {"\\\\\\share", FolderText::kNotAbsolute},
         {"\\\\.\\C:\\qa", FolderText::kNotAbsolute},
         {"\\\\.\\pipe\\x", FolderText::kNotAbsolute},
+        {"\\\\./pipe\\x", FolderText::kNotAbsolute},
+        {"\\\\?/C:\\qa", FolderText::kNotAbsolute},
+        {"\\\\server/share", FolderText::kNamesAFolder},
         {"\\\\?\\UNC\\server\\share", FolderText::kNotAbsolute},
         {"\\\\?\\qa", FolderText::kNotAbsolute},
     };

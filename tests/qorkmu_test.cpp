@@ -881,13 +881,24 @@ TEST_F(QorkmuDoctor, WarnsOfFolderTextsTheInstallationRefuses) {
     }
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\8.0");
 
+    // The installation reads only the keys of the Word found: a refused
+    // text in Word 7's key is shown, not warned about, beside Word 97.
+    const std::string word7 = "Software\\Microsoft\\Word\\7.0\\Options";
+    qor::ScopedKey word7_key(HKEY_CURRENT_USER, "Software\\Microsoft\\Word\\7.0");
+    qor::SetRegistryText(HKEY_CURRENT_USER, word7, "STARTUP-PATH", ".");
+    AssociateDoc(Fixture("ver_word97.exe"));
+    ChildResult stale = Qorkmu({"doctor"});
+    EXPECT_TRUE(Has(stale.out, "      the installation refuses it: " + refused + "\n")) << stale.out;
+    EXPECT_EQ(WarningLines(stale.out), std::vector<std::string>{}) << stale.out;
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Word\\7.0");
+
     qor::SetRegistryText(HKEY_CURRENT_USER, kOffice + "\\Common\\General", "Startup", "STARTUP ");
     ChildResult r = Qorkmu({"doctor"});
-    EXPECT_TRUE(Has(r.out, "    the installation copies nowhere: the folder: " + refused + "\n"))
-        << r.out;
+    const std::string joined = "the user's Word folder joined with the Startup name: " + refused;
+    EXPECT_TRUE(Has(r.out, "    the installation copies nowhere: " + joined + "\n")) << r.out;
     EXPECT_EQ(WarningLines(r.out),
-              std::vector<std::string>{"warning: Word 10.0: the installation copies nowhere (the "
-                                       "folder: " + refused + ")"})
+              std::vector<std::string>{"warning: Word 10.0: the installation copies nowhere (" +
+                                       joined + ")"})
         << r.out;
     RegDeleteTreeA(HKEY_CURRENT_USER, kOffice.c_str());
 

@@ -503,6 +503,10 @@ TEST_F(WordIntegration, ALongApplicationDataFolderKeepsTheUsersWordFolder) {
         qor::ChildResult r = qor::RunChild("qorkmu.exe", {"doctor"});
         EXPECT_NE(r.out.find("    the installation copies into: " + folder + " ("), std::string::npos)
             << r.out;
+        // Where the name was left out, Word itself still looks below it.
+        const std::string warning = "warning: Word 9.0 loads add-ins from " + word +
+                                    "STARTUP (the default), not from " + word + ":";
+        EXPECT_EQ(r.out.find(warning) != std::string::npos, c.word_folder && !c.name) << r.out;
         DeleteFileA((fallback + "\\" + kAddIn).c_str());
         DeleteFileA((source_ + "\\KM40.INI").c_str());
         RemoveDirectoryA(app_data.c_str());

@@ -36,7 +36,9 @@ finish() {
     [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; } || true
 }
 trap finish EXIT
-trap 'exit 130' INT TERM HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 # An X server of the session's own, and it must be there before the prefix
 # is made: a prefix made without a display leaves the first windowed program

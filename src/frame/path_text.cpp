@@ -43,20 +43,27 @@ bool StartsWithDrive(const char *text)
     return IsAsciiLetter(text[0]) && text[1] == ':' && text[2] == '\\';
 }
 
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
 // Whether text, after its two leading backslashes, is "server\share...":
 // a server that is not "." or "?" (devices), then a share, both not empty.
-// The server's end is looked for by characters of the ANSI code page.
+// The system takes "/" for a separator too, so it ends the server as well
+// ("\\./pipe" is a device). The server's end is looked for by characters of
+// the ANSI code page.
 bool IsShare(const char *after_backslashes)
 {
     const UINT code_page = GetACP();
     const char *p = after_backslashes;
     int length = 0;
 
-    while (*p != '\0' && *p != '\\') {
+    while (*p != '\0' && !IsSeparator(*p)) {
         p += IsDBCSLeadByteEx(code_page, BYTE(*p)) && p[1] != '\0' ? 2 : 1;
         length++;
     }
-    if (length == 0 || *p != '\\' || p[1] == '\0' || p[1] == '\\')
+    if (length == 0 || !IsSeparator(*p) || p[1] == '\0' || IsSeparator(p[1]))
         return false;
     const bool device = length == 1 && (after_backslashes[0] == '.' || after_backslashes[0] == '?');
     return !device;

@@ -24,10 +24,20 @@ LONG ExpandRegistryPath(HKEY key, const char *name, TextBuffer buffer)
     if (!ReadWideValue(key, name, wide))
         return ERROR_FILE_NOT_FOUND;
     const DWORD needed = ExpandEnvironmentStringsW(wide, expanded, kTextCapacity);
-    if (needed == 0)
-        return LONG(GetLastError());
+    if (needed == 0) {
+        const LONG error = LONG(GetLastError());
+        return error != 0 ? error : LONG(ERROR_INVALID_DATA);
+    }
     if (needed > DWORD(kTextCapacity))
         return ERROR_MORE_DATA;
+    // Held to the rule before the file system is asked for a short name:
+    // the characters the rule looks at are ASCII, which every code page
+    // spells as they are.
+    char probe[2 * kTextCapacity];
+    if (WideCharToMultiByte(CP_ACP, 0, expanded, -1, probe, sizeof probe, nullptr, nullptr) == 0)
+        return ERROR_MORE_DATA;
+    if (!NamesAFolder(probe))
+        return ERROR_BAD_PATHNAME;
     const LONG code = AnsiPathFromWide(expanded, buffer);
     return code == ERROR_INSUFFICIENT_BUFFER ? LONG(ERROR_MORE_DATA) : code;
 }

@@ -38,7 +38,8 @@ struct KeyLogData {
     // Of those, the ones sent from another thread: what a caller attached to
     // the window's thread gives (SetFocus sends the message from the caller's
     // thread). The system's own moves of the focus, as when a window of this
-    // or another program is shown or closed, arrive from the window's thread.
+    // or another program is shown or closed, arrive from the window's thread
+    // (a test's target handles no message sent by another thread then).
     volatile LONG focus_sent;
     // What a window does when it receives the focus, as a program that
     // rearranges its windows might.

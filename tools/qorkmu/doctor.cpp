@@ -237,13 +237,22 @@ std::string WhyRefused(LONG code) {
     return why + ": " + entry;
 }
 
-// Why the installation for Word 2000 and later copies nowhere.
-std::string WhyNowhere(LONG code, bool no_app_data) {
-    return (no_app_data ? "no application-data folder, and PROGRAMDIR: " : "the folder: ") +
+// Why the installation for Word 2000 and later copies nowhere: the user's
+// Word folder was there (app_data, with its backslash, "" for none), so the
+// folder joined with the Startup name failed; or PROGRAMDIR stood in.
+std::string WhyNowhere(LONG code, const std::string &app_data) {
+    const bool word_folder =
+        !app_data.empty() && (app_data + "Microsoft\\Word\\").size() < qor::kTextCapacity;
+    return (word_folder ? "the user's Word folder joined with the Startup name: "
+                        : app_data.empty() ? "no application-data folder, and PROGRAMDIR: "
+                                           : "the user's Word folder passes 255 characters, and "
+                                             "PROGRAMDIR: ") +
            WhyRefused(code);
 }
 
-void ReportOptionsKeys(Warnings &warnings) {
+// word_version: the major version of the program for .doc files (0 for
+// none): the installation reads only that version's keys.
+void ReportOptionsKeys(LONG word_version, Warnings &warnings) {
     // The machine-wide keys are where the 32-bit installers of these Word
     // versions wrote them: the registry's 32-bit view, as the DLL reads it
     // (32-bit Windows has that view only).
@@ -278,7 +287,10 @@ void ReportOptionsKeys(Warnings &warnings) {
             if (code == 0 || code == ERROR_ACCESS_DENIED) continue;
             const std::string why = WhyRefused(code);
             Say("      the installation refuses it: %s", why.c_str());
-            warnings.Add(std::string("the STARTUP-PATH of ") + t.hive_name + "\\" + key +
+            const bool read = word_version == 0 || (key == t.word97 ? word_version == 8
+                                                                    : word_version == 7);
+            if (read)
+                warnings.Add(std::string("the STARTUP-PATH of ") + t.hive_name + "\\" + key +
                          " is refused: " + why + ", the installation copies nowhere for target " +
                          std::string(t.who, 1));
         }
@@ -314,7 +326,7 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
         char found[qor::kTextCapacity];
         const LONG code = qor::FindWordStartupFolder(version, found);
         if (code != 0) {
-            const std::string why = WhyNowhere(code, app_data.empty());
+            const std::string why = WhyNowhere(code, app_data);
             Say("    the installation copies nowhere: %s", why.c_str());
             warnings.Add("Word " + release + ": the installation copies nowhere (" + why + ")");
             continue;
@@ -328,7 +340,10 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
         std::string user_key = base + "\\Word\\Options";
         std::string policy = StartupPath(ReadValue(HKEY_CURRENT_USER, policy_key, "STARTUP-PATH"));
         std::string user = StartupPath(ReadValue(HKEY_CURRENT_USER, user_key, "STARTUP-PATH"));
+        // Word's own default is its folder with the name, also where the
+        // installation left the name out for the length.
         std::string loads = folder, source = "the default";
+        if (!name.empty() && folder.size() + name.size() >= 256) loads = folder + name;
         if (!policy.empty()) {
             loads = policy;
             source = "the policy's STARTUP-PATH, HKEY_CURRENT_USER\\" + policy_key;
@@ -449,7 +464,7 @@ int RunDoctor(const char *source, const char *file) {
                   has_word_pro ? &warnings : nullptr);
     if (file != nullptr) ReportAddInMachine(word, JoinPath(source, file), warnings);
     warnings.EndSection();
-    ReportOptionsKeys(warnings);
+    ReportOptionsKeys(word.empty() ? 0 : QorGetTrueVersion(word.c_str()), warnings);
 
     BSTR result = nullptr;
     LONG code = QorGetUserDataPath(&result);

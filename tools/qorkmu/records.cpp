@@ -64,7 +64,8 @@ std::string JoinPath(const std::string &folder, const char *file) {
 std::vector<Record> ReadRecords(const std::string &ini, const char *file) {
     std::vector<Record> records;
     std::ifstream in(ini, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // saved by an editor as UTF-8
     for (const char *key : kRecordKeys) {
         char folder[1024];
         const char kAbsent[] = "\x01";
