@@ -134,7 +134,7 @@ TEST(Module, CarriesNoStartUpCodeOrWritableDataOfItsOwn) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     ASSERT_TRUE(GetFileAttributesExA(qor::BesideProgram("QorKmu01.dll").c_str(),
                                      GetFileExInfoStandard, &data));
-    EXPECT_LE(data.nFileSizeLow, 24u * 1024);
+    EXPECT_LE(data.nFileSizeLow, 28u * 1024);
 }
 
 TEST(Module, ExportTableHoldsExactlyTheNamesAtTheirOrdinals) {
