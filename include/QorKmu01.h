@@ -52,7 +52,12 @@ extern "C" {
 #define QOR_ATTACH_REFUSED   3 /* the system refused to attach to the target's input */
 #define QOR_NO_TARGET        4 /* no target window was left after the lookups */
 #define QOR_NOT_RESPONDING   5 /* the target does not respond: its thread did not
-                                  handle a message within a second */
+                                  handle a message within a second, or the
+                                  system counts it hung */
+#define QOR_INPUT_REFUSED    6 /* the target does not accept input from this
+                                  process (one of a higher integrity level) */
+#define QOR_PASTE_BUSY       7 /* another paste of the session did not finish
+                                  within two seconds: nothing posted */
 
 /* Result code of QorLocateWord and QorLocateLotusWordPro beside QOR_OK. */
 #define QOR_PROBE_FAILED     2 /* the probe file could not be made in the temp folder */
@@ -145,18 +150,28 @@ LONG __stdcall QorQueryTitleClass(LPCSTR title, LPCSTR classPath);
  *  not shown is given the focus first, and the windows are looked up again.
  *  Before each attach the target's thread must answer a message within a
  *  second: a program that is busy for a moment still gets its paste, one
- *  that hangs gets none.
+ *  that hangs gets none. The pastes of the user's session, in every
+ *  process and of both bitnesses, take turns from that check before the
+ *  keys to the detach after them, so that one call's Ctrl up never lands
+ *  under another's V; a call waits up to two seconds for its turn.
  *  Blocks for 30 ms, 40 ms when the target was not shown, plus the time the
- *  target takes to answer (at most a second before each attach); the
- *  clipboard is not touched and whether the target pasted is not known.
+ *  target takes to answer (at most a second before each attach) and the
+ *  wait for the turn; the clipboard is not touched and whether the target
+ *  pasted is not known.
  *  A window of the calling thread itself gets QOR_ATTACH_REFUSED: the
  *  system attaches no thread to its own input.
  *  Returns QOR_OK (keystrokes posted), QOR_BAD_CLASS_PATH, QOR_NO_TOP_WINDOW
- *  (also when the top-level window went away during the focusing),
- *  QOR_ATTACH_REFUSED (nothing posted, keyboard state not written),
- *  QOR_NO_TARGET, QOR_NOT_RESPONDING (nothing posted, no input attached,
- *  keyboard state not written; after the focusing step, the focus it gave
- *  stays). Every attach is undone before the call returns.
+ *  (also when the top-level window went away during the focusing, or the
+ *  target went away before or among the keys), QOR_ATTACH_REFUSED
+ *  (nothing posted, keyboard state not written), QOR_NO_TARGET,
+ *  QOR_NOT_RESPONDING and QOR_INPUT_REFUSED (nothing posted, no input
+ *  attached, keyboard state not written; after the focusing step, the
+ *  focus it gave stays), QOR_PASTE_BUSY (the same). The system refuses a
+ *  message to a program of a higher integrity level (an elevated word
+ *  processor) with error 5: that gives QOR_INPUT_REFUSED, from the answer
+ *  check or from the first key posted. When a key is refused, the rest are
+ *  not posted and the keyboard state is put back as read. Every attach is
+ *  undone before the call returns.
  */
 LONG __stdcall QorSendPasteToClass(LPCSTR classPath);
 

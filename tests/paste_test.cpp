@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/clipboard.h"
@@ -320,6 +324,120 @@ TEST_F(Paste, RepeatedPastesLeaveNoHandleAndNoAttach) {
     EXPECT_FALSE(StillAttached(tree_->thread_id()));
 }
 
+// The target goes away when the call gives the top-level window the focus,
+// after the answer check: the first key is refused, and the rest are not
+// posted.
+TEST_F(Paste, ATargetGoneBeforeTheKeysGives2AndPostsNothing) {
+    MakeTree(ShownTree());
+    log_->data()->focus_trigger = tree_->window(0);
+    log_->data()->focus_action = qor::kFocusDestroysItself;  // and its children
+    EXPECT_EQ(paste_((Cls("Top") + "," + Cls("Edit")).c_str()), 2);
+    EXPECT_FALSE(IsWindow(tree_->window(2)));
+    Sleep(200);
+    EXPECT_EQ(log_->data()->count, 0) << "nothing posted";
+    EXPECT_FALSE(StillAttached(tree_->thread_id()));
+}
+
+// The session's pastes take their turns under this mutex.
+constexpr char kPasteTurn[] = "Local\\QorKmu01.Paste";
+
+// Runs what on a thread of its own that stays alive until the object goes,
+// as a caller's thread does after its call.
+class LiveThread {
+  public:
+    explicit LiveThread(std::function<void()> what)
+        : quit_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          thread_([this, what] {
+              what();
+              SetEvent(done_);
+              WaitForSingleObject(quit_, INFINITE);
+          }) {}
+    ~LiveThread() {
+        SetEvent(quit_);
+        thread_.join();
+        CloseHandle(quit_);
+        CloseHandle(done_);
+    }
+    bool WaitDone(DWORD ms) const { return WaitForSingleObject(done_, ms) == WAIT_OBJECT_0; }
+
+  private:
+    HANDLE quit_, done_;
+    std::thread thread_;
+};
+
+TEST_F(Paste, ATurnLeftByAnEndedHolderOrGivenBackIsTakenAtOnce) {
+    MakeTree(ShownTree());
+    const std::string path = Cls("Top") + "," + Cls("Edit");
+    // Keeps the mutex in being between the calls, as a paste running in
+    // another process would.
+    HANDLE other = CreateMutexA(nullptr, FALSE, kPasteTurn);
+    ASSERT_NE(other, nullptr);
+    {
+        SCOPED_TRACE("a holder that ended without giving it back");
+        std::thread holder([] {
+            HANDLE mutex = CreateMutexA(nullptr, FALSE, kPasteTurn);
+            WaitForSingleObject(mutex, 1000);
+            CloseHandle(mutex);  // the thread still owns it, and ends so
+        });
+        holder.join();
+        log_->Clear();
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(paste_(path.c_str()), 0);
+        EXPECT_LT(GetTickCount() - start, 1000u);
+        ExpectCtrlV(*log_, tree_->window(2));
+    }
+    {
+        SCOPED_TRACE("two calls on threads that stay alive");
+        std::unique_ptr<LiveThread> callers[2];
+        for (int i = 0; i < 2; i++) {
+            SCOPED_TRACE(i);
+            LONG code = -1;
+            DWORD time = 0;
+            log_->Clear();
+            callers[i].reset(new LiveThread([&] {
+                const DWORD start = GetTickCount();
+                code = paste_(path.c_str());
+                time = GetTickCount() - start;
+            }));
+            ASSERT_TRUE(callers[i]->WaitDone(10000));
+            EXPECT_EQ(code, 0);
+            EXPECT_LT(time, 1000u) << "waited for a turn that was not given back";
+            ExpectCtrlV(*log_, tree_->window(2));
+        }
+    }
+    CloseHandle(other);
+}
+
+TEST_F(Paste, ATurnHeldPastTheWaitGives7AndPostsNothing) {
+    MakeTree(ShownTree());
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kPasteTurn);
+    ASSERT_NE(mutex, nullptr);
+    HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        WaitForSingleObject(mutex, INFINITE);
+        SetEvent(held);
+        WaitForSingleObject(release, 30000);
+        ReleaseMutex(mutex);
+    });
+    ASSERT_EQ(WaitForSingleObject(held, 10000), WAIT_OBJECT_0);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(paste_(Cls("Top").c_str()), 7);
+    const DWORD waited = GetTickCount() - start;
+    EXPECT_GE(waited, 1900u);
+    EXPECT_LT(waited, 4000u);
+    SetEvent(release);
+    holder.join();
+    Sleep(100);
+    EXPECT_EQ(log_->data()->count, 0) << "nothing posted";
+    EXPECT_EQ(log_->data()->focus_sent, 0) << "no focus given";
+    EXPECT_FALSE(StillAttached(tree_->thread_id()));
+    CloseHandle(release);
+    CloseHandle(held);
+    CloseHandle(mutex);
+}
+
 void ExpectPasteIntoHost(const char *host_program, bool other_bitness) {
     KeyLog log(qor::UniqueName("HostKeys"));
     ASSERT_NE(log.data(), nullptr);
@@ -408,6 +526,151 @@ TEST(PasteHungTarget, GivesUpWithinTwoSecondsAndChangesNothing) {
     EXPECT_EQ(paste(shown.c_str()), 5);
     EXPECT_LT(GetTickCount() - start, 2000u);
     EXPECT_FALSE(StillAttached(owner));
+}
+
+// One that has not read its queue for longer than the system's five
+// seconds counts as hung: the check gives up at once, not after its bound.
+TEST(PasteHungTarget, ATargetTheSystemCountsHungGives5AtOnce) {
+    qor::KeyLog log(qor::UniqueName("LongHungKeys"));  // windows that can be made busy
+    const std::string top = Cls("LongHung");
+    qor::HostProcess host({{top, -1, "long hung", true}}, log.name());
+    ASSERT_TRUE(host.ready());
+    HWND window = FindWindowA(top.c_str(), nullptr);
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, qor::kBusy, 8000, 0);
+    Sleep(6000);
+    ASSERT_TRUE(IsHungAppWindow(window)) << "the system counts it hung by now";
+    auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(paste(top.c_str()), 5);
+    EXPECT_LT(GetTickCount() - start, 500u);
+}
+
+// The target's program ends while the call waits for its answer.
+TEST(PasteGoneTarget, AWindowGoneDuringTheAnswerCheckGives2) {
+    qor::KeyLog log(qor::UniqueName("EndingKeys"));
+    const std::string top = Cls("Ending");
+    qor::HostProcess host({{top, -1, "ending", true}}, log.name());
+    ASSERT_TRUE(host.ready());
+    HWND window = FindWindowA(top.c_str(), nullptr);
+    ASSERT_NE(window, nullptr);
+    const DWORD owner = GetWindowThreadProcessId(window, nullptr);
+    PostMessageA(window, qor::kBusy, 5000, 0);
+    Sleep(50);
+    auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
+    LONG code = -1;
+    std::thread caller([&] { code = paste(top.c_str()); });
+    Sleep(300);  // the call waits for the answer now
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, host.process_id());
+    ASSERT_NE(process, nullptr);
+    ASSERT_TRUE(TerminateProcess(process, 1));
+    CloseHandle(process);
+    caller.join();
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(StillAttached(owner));
+}
+
+std::string EditText(HWND edit) {
+    std::vector<char> text(16384);
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(edit, WM_GETTEXT, text.size(), LPARAM(text.data()), 0, 5000,
+                             &copied))
+        return "(no answer)";
+    return std::string(text.data(), copied);
+}
+
+// The edit's text once it stayed the same for a while: what was posted to
+// it has been handled.
+std::string SettledText(HWND edit) {
+    std::string text = EditText(edit), before;
+    for (int i = 0; i < 50 && text != before; i++) {
+        Sleep(100);
+        before = text;
+        text = EditText(edit);
+    }
+    return text;
+}
+
+// Pastes at once from several callers into one edit control of another
+// process: each call that returned 0 pasted the clipboard's text once, and
+// no Ctrl up of one call landed under another's V (a plain "v").
+TEST(PasteTurns, CallsAtOnceIntoOneEditEachPasteTheClipboardOnce) {
+    const char kClip[] = "[p]";
+    ASSERT_TRUE(qor::PutTextOnClipboard(kClip));
+    const std::string top = Cls("Turns");
+    qor::HostProcess host({{top, -1, "turns", true}, {"Edit", 0, ""}});
+    ASSERT_TRUE(host.ready());
+    HWND edit = FindWindowExA(FindWindowA(top.c_str(), nullptr), nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    const std::string path = top + ",Edit";
+    const std::string go_name = "QorPasteGo" + std::to_string(GetCurrentProcessId());
+    const int kProcessCalls = 100, kThreads = 8, kThreadCalls = 20;
+
+    for (bool processes : {true, false}) {
+        SCOPED_TRACE(processes ? "two processes" : "eight threads");
+        SendMessageTimeoutA(edit, WM_SETTEXT, 0, LPARAM(""), 0, 5000, nullptr);
+        int calls = 0, pasted = 0;
+        bool slow = false;
+        if (processes) {
+            HANDLE go = CreateEventA(nullptr, TRUE, FALSE, go_name.c_str());
+            ASSERT_NE(go, nullptr);
+            // Of both bitnesses where the system runs both.
+            const bool both = qor::IsWindows64();
+            const char *programs[2][2] = {
+                {"paste_loop.exe", "QorKmu01.dll"},
+                {both ? "peer\\paste_loop.exe" : "paste_loop.exe",
+                 both ? "peer\\QorKmu01.dll" : "QorKmu01.dll"}};
+            std::vector<PROCESS_INFORMATION> children;
+            for (const auto &p : programs) {
+                std::string command = "\"" + qor::BesideProgram(p[0]) + "\" \"" +
+                                      qor::BesideProgram(p[1]) + "\" " + go_name + " " +
+                                      std::to_string(kProcessCalls) + " \"" + path + "\"";
+                STARTUPINFOA startup = {};
+                startup.cb = sizeof startup;
+                PROCESS_INFORMATION info;
+                ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0,
+                                           nullptr, nullptr, &startup, &info));
+                children.push_back(info);
+            }
+            SetEvent(go);
+            for (PROCESS_INFORMATION &info : children) {
+                EXPECT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
+                DWORD code = 10000;
+                GetExitCodeProcess(info.hProcess, &code);
+                EXPECT_LT(code, 10000u) << "the caller's set-up failed";
+                pasted += int(code % 1000);
+                slow = slow || code % 10000 >= 1000;
+                calls += kProcessCalls;
+                CloseHandle(info.hThread);
+                CloseHandle(info.hProcess);
+            }
+            CloseHandle(go);
+        } else {
+            auto paste = qor::ExportAs<SendPasteFn>("QorSendPasteToClass");
+            std::atomic<int> ok(0);
+            std::atomic<bool> any_slow(false);
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; t++)
+                threads.emplace_back([&] {
+                    for (int i = 0; i < kThreadCalls; i++) {
+                        const DWORD start = GetTickCount();
+                        ok += paste(path.c_str()) == 0;
+                        if (GetTickCount() - start > 2000) any_slow = true;
+                    }
+                });
+            for (std::thread &t : threads) t.join();
+            calls = kThreads * kThreadCalls;
+            pasted = ok;
+            slow = any_slow;
+        }
+        const std::string text = SettledText(edit);
+        std::string expected;
+        for (int i = 0; i < pasted; i++) expected += kClip;
+        EXPECT_EQ(pasted, calls) << "every call had its turn";
+        EXPECT_FALSE(slow) << "no call took over two seconds";
+        EXPECT_EQ(text, expected) << "typed a plain v "
+                                  << std::count(text.begin(), text.end(), 'v') << " times";
+    }
 }
 
 TEST(PasteOtherProcess, PostsCtrlVToAWindowOfAnotherProcess) {

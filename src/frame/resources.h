@@ -60,25 +60,6 @@ struct FileHandleTraits {
 };
 using FileHandle = Owner<FileHandleTraits>;
 
-// A kernel object's handle (a mutex): closed as a file's is, but null, not
-// INVALID_HANDLE_VALUE, when there is none.
-struct KernelHandleTraits : FileHandleTraits {
-    static constexpr HANDLE None() { return nullptr; }
-};
-using KernelHandle = Owner<KernelHandleTraits>;
-
-// A mutex that the call has waited for and holds: released, not closed.
-// Declared after the owner of its handle, so that it goes first.
-struct MutexHoldTraits {
-    using Handle = HANDLE;
-    static constexpr HANDLE None() { return nullptr; }
-    static LONG Release(HANDLE mutex)
-    {
-        return ReleaseMutex(mutex) ? ERROR_SUCCESS : LONG(GetLastError());
-    }
-};
-using MutexHold = Owner<MutexHoldTraits>;
-
 }  // namespace qor
 
 #endif

@@ -11,6 +11,7 @@
 #include "frame/registry_text.h"
 #include "frame/resources.h"
 #include "frame/result_string.h"
+#include "frame/session_turn.h"
 #include "frame/text_compare.h"
 #include "install/install_report.h"
 #include "install/registry_string.h"
@@ -137,20 +138,13 @@ LONG EnterApplication(HKEY list, const char *path)
 
 // EnterApplication while this session's other registrations wait. Returns
 // 0, WAIT_TIMEOUT when another held the list past the wait, or an error
-// code.
+// code. Each value that a holder which ended meanwhile wrote was written
+// whole.
 LONG EnterApplicationInTurn(HKEY list, const char *path)
 {
-    KernelHandle mutex(CreateMutexA(nullptr, FALSE, kListMutexName));
-    if (!mutex.held())
-        return LONG(GetLastError());
-    const DWORD waited = WaitForSingleObject(mutex.get(), kListWaitMilliseconds);
-    // An abandoned mutex is held all the same: its holder ended, and each
-    // value it wrote was written whole.
-    if (waited == WAIT_TIMEOUT)
-        return WAIT_TIMEOUT;
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
-        return LONG(GetLastError());
-    const MutexHold hold(mutex.get());
+    const SessionTurn turn(kListMutexName, kListWaitMilliseconds);
+    if (turn.status() != ERROR_SUCCESS)
+        return turn.status();
     return EnterApplication(list, path);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "frame/session_turn.h"
 #include "windows/child_search.h"
 #include "windows/class_path.h"
 
@@ -31,15 +32,44 @@ constexpr DWORD kFocusWaitMs = 10;  // lets the focus change settle
 constexpr DWORD kKeyWaitMs = 20;    // lets the target translate the V key-down
 constexpr UINT kAnswerWaitMs = 1000;  // how long a target's thread may be busy
 
-// Whether the thread of window handles its messages within the bound.
+// Pastes of the session take turns: the keyboard state that one call puts
+// back would otherwise lift Ctrl under another's V key-down, which then
+// types a plain "v". A turn lasts the answer check (at most a second) and
+// the fixed waits, so two seconds let one other paste finish.
+constexpr char kPasteTurnName[] = "Local\\QorKmu01.Paste";
+constexpr DWORD kPasteTurnWaitMs = 2000;
+
+// The code for a message to window that the system did not deliver, error
+// being what it said.
+LONG Refusal(HWND window, DWORD error)
+{
+    if (error == ERROR_INVALID_WINDOW_HANDLE || !IsWindow(window))
+        return QOR_NO_TOP_WINDOW;
+    // A thread that has not read its queue for a while counts as hung; a
+    // queue that is full is one that is not being read.
+    if (error == ERROR_TIMEOUT || error == ERROR_NOT_ENOUGH_QUOTA || IsHungAppWindow(window))
+        return QOR_NOT_RESPONDING;
+    return QOR_INPUT_REFUSED;  // a program of a higher integrity level (5)
+}
+
+// QOR_OK when the thread of window handles its messages within the bound.
 // Attached to a thread that does not, focusing one of its windows would
 // wait for as long as that thread hangs.
-bool Answers(HWND window)
+LONG Answers(HWND window)
 {
     DWORD_PTR reply;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                               kAnswerWaitMs, &reply)
-           != 0;
+    if (SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerWaitMs,
+                            &reply)
+        != 0)
+        return QOR_OK;
+    return Refusal(window, GetLastError());
+}
+
+LONG Post(HWND window, UINT message, WPARAM key, DWORD data)
+{
+    if (PostMessageA(window, message, key, LPARAM(data)))
+        return QOR_OK;
+    return Refusal(window, GetLastError());
 }
 
 // The descendant of top whose class is wanted, or top itself when there is
@@ -84,8 +114,11 @@ LONG __stdcall QorSendPasteToClass(LPCSTR classPath)
     // give it once, then look the windows up again, since giving the focus
     // can make the program rearrange them.
     if (!IsWindowVisible(target)) {
-        if (target != nullptr && !Answers(target))
-            return QOR_NOT_RESPONDING;
+        if (target != nullptr) {
+            const LONG answer = Answers(target);
+            if (answer != QOR_OK)
+                return answer;
+        }
         const DWORD owner = GetWindowThreadProcessId(target, nullptr);
         if (AttachThreadInput(self, owner, TRUE)) {
             SetFocus(target);
@@ -102,28 +135,39 @@ LONG __stdcall QorSendPasteToClass(LPCSTR classPath)
     const DWORD owner = GetWindowThreadProcessId(target, nullptr);
     if (target == nullptr)
         return QOR_NO_TARGET;
-    if (!Answers(target))
-        return QOR_NOT_RESPONDING;
+    const SessionTurn turn(kPasteTurnName, kPasteTurnWaitMs);
+    if (turn.status() != ERROR_SUCCESS)
+        return QOR_PASTE_BUSY;
+    const LONG answer = Answers(target);
+    if (answer != QOR_OK)
+        return answer;
     // Attached, this thread shares the target's focus and keyboard state.
     if (!AttachThreadInput(self, owner, TRUE))
         return QOR_ATTACH_REFUSED;
     SetFocus(top);
     Sleep(kFocusWaitMs);
 
+    // The first key the system refuses ends the sequence: the rest would be
+    // refused alike, or reach a window without the keys before them.
     BYTE keys[kKeyboardStateSize];
-    PostMessageA(target, WM_KEYDOWN, VK_CONTROL, LPARAM(kControlDown));
-    memset(keys, 0, sizeof keys);
-    GetKeyboardState(keys);
-    MarkControl(keys, true);
-    SetKeyboardState(keys);
-    PostMessageA(target, WM_KEYDOWN, 'V', LPARAM(kVDown));
-    Sleep(kKeyWaitMs);
-    PostMessageA(target, WM_KEYUP, 'V', LPARAM(kVUp));
-    PostMessageA(target, WM_KEYUP, VK_CONTROL, LPARAM(kControlUp));
-    // Puts back the state as read, so keys pressed meanwhile are lost.
-    MarkControl(keys, false);
-    SetKeyboardState(keys);
+    LONG code = Post(target, WM_KEYDOWN, VK_CONTROL, kControlDown);
+    if (code == QOR_OK) {
+        memset(keys, 0, sizeof keys);
+        GetKeyboardState(keys);
+        MarkControl(keys, true);
+        SetKeyboardState(keys);
+        code = Post(target, WM_KEYDOWN, 'V', kVDown);
+        if (code == QOR_OK) {
+            Sleep(kKeyWaitMs);
+            code = Post(target, WM_KEYUP, 'V', kVUp);
+        }
+        if (code == QOR_OK)
+            code = Post(target, WM_KEYUP, VK_CONTROL, kControlUp);
+        // Puts back the state as read, so keys pressed meanwhile are lost.
+        MarkControl(keys, false);
+        SetKeyboardState(keys);
+    }
 
     AttachThreadInput(self, owner, FALSE);
-    return QOR_OK;
+    return code;
 }

@@ -33,6 +33,8 @@ DWORD WINAPI WindowTree::Run(void *param) {
         }
         HWND parent = plan.parent < 0 ? nullptr : self->windows_[plan.parent];
         DWORD style = plan.parent < 0 ? WS_OVERLAPPEDWINDOW : WS_CHILD | WS_VISIBLE;
+        // An edit then takes text past its width, as a document does.
+        if (lstrcmpiA(plan.class_name.c_str(), "Edit") == 0) style |= ES_AUTOHSCROLL;
         self->windows_[i] = CreateWindowExA(0, plan.class_name.c_str(),
                                             plan.text.c_str(), style, 0, 0, 600,
                                             100, parent, nullptr, instance, nullptr);

@@ -1,8 +1,8 @@
 // Wall time of QorSendPasteToClass per call against the fixed waits it must
 // make (10 + 20 ms; 10 more when the target is not shown), measured beside
 // the bare Sleep calls of the same waits, and beside the same Win32 calls
-// made directly (with the check that the target's thread answers, once
-// before each attach).
+// made directly (with the turn among the session's pastes, and the check
+// that the target's thread answers, once before each attach).
 #include <windows.h>
 
 #include <algorithm>
@@ -62,7 +62,8 @@ void Print(const char *name, int waits, const Figures &f) {
 }
 
 // The platform calls that the export makes on the way, without it: the
-// lookups, the attach, focus, posts and keyboard-state writes, the waits.
+// lookups, the turn, the attach, focus, posts and keyboard-state writes,
+// the waits.
 void PlatformSequence(const char *top_class, const char *child_class, bool focusing) {
     HWND top = FindWindowA(top_class, nullptr);
     HWND target = FindWindowExA(top, nullptr, child_class, nullptr);
@@ -80,6 +81,8 @@ void PlatformSequence(const char *top_class, const char *child_class, bool focus
         target = FindWindowExA(top, nullptr, child_class, nullptr);
     }
     BYTE keys[256];
+    HANDLE turn = CreateMutexA(nullptr, FALSE, "Local\\QorKmu01.Paste");
+    WaitForSingleObject(turn, 2000);
     SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &reply);
     AttachThreadInput(self, owner, TRUE);
     SetFocus(top);
@@ -95,6 +98,8 @@ void PlatformSequence(const char *top_class, const char *child_class, bool focus
     keys[VK_CONTROL] &= ~0x80;
     SetKeyboardState(keys);
     AttachThreadInput(self, owner, FALSE);
+    ReleaseMutex(turn);
+    CloseHandle(turn);
 }
 
 }  // namespace

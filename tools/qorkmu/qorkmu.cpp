@@ -280,7 +280,10 @@ int SendPasteCommand(const Args &a) {
                {2, "no top-level window of that class"},
                {3, "the system refused to attach to the window's input"},
                {4, "no target window"},
-               {5, "the target does not respond: nothing posted"}},
+               {5, "the target does not respond: nothing posted"},
+               {6, "the target does not accept input from this process (is it elevated?): "
+                   "nothing posted"},
+               {7, "another paste did not finish within two seconds: nothing posted"}},
               false);
     return Status(code);
 }
@@ -334,7 +337,7 @@ const Command kCommands[] = {
      "as query-class", QueryTitleClassCommand},
     {"send-paste", "CLASS-PATH", 1, 1, "post Ctrl+V to the window (QorSendPasteToClass)",
      "0 posted; 1 bad class path; 2 no such window; 3 attach refused; 4 no target; "
-     "5 the target does not respond",
+     "5 the target does not respond; 6 input refused; 7 another paste did not finish",
      SendPasteCommand},
     {"doctor", "[SOURCE-FOLDER FILE]", 0, 2,
      "report everything the library looks at here, and what would keep Word from loading the "
