@@ -333,11 +333,14 @@ LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fil
  *               path is longer than 255 characters; by its short name when
  *               the ANSI code page cannot spell it.
  *  Asks the shell through an empty probe file in the temp folder, made new
- *  for the call and deleted by the system when the call lets it go (also
- *  when the process ends meanwhile): tmpqor + the process's, the thread's
- *  and the attempt's numbers + .lwp (.doc). Whatever is at a name already
- *  (a file, a link, a folder) is left as it is, and the next of 32 names is
- *  tried. Calls may overlap, in threads and processes of either bitness;
+ *  for the call: tmpqor + the process's, the thread's and the attempt's
+ *  numbers + .lwp (.doc). Whatever is at a name already (a file, a link, a
+ *  folder) is left as it is, and the next of 32 names is tried. The probe
+ *  is closed before the shell is asked, and deleted afterwards only if it
+ *  is still the file the call made. One that another program holds open
+ *  without sharing delete is left behind, as is one of a process that ends
+ *  during the call: tmpqor*.lwp (tmpqor*.doc) in the temp folder.
+ *  Calls may overlap, in threads and processes of either bitness;
  *  the process's current folder is not changed. Returns 0, or
  *  QOR_PROBE_FAILED (2) when the probe file cannot be created, also when
  *  all its names are taken (result empty, nothing left on disk), or

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,14 +61,76 @@ std::string ProbeName(int attempt, const char *extension) {
            base32(DWORD(attempt), 1) + extension;
 }
 
-// Every name the probe was created under, as the DLL's CreateFileA got it.
+// Every name the probe was created under, as the DLL's CreateFileA got it
+// (its reopening of the probe to delete it is not a creation).
 std::vector<std::string> g_probe_paths;
 HANDLE WINAPI RecordingCreateFileA(LPCSTR name, DWORD access, DWORD share,
                                    LPSECURITY_ATTRIBUTES security, DWORD disposition,
                                    DWORD flags, HANDLE model) {
-    g_probe_paths.push_back(name);
+    if (disposition == CREATE_NEW) g_probe_paths.push_back(name);
     return CreateFileA(name, access, share, security, disposition, flags, model);
 }
+
+// The DLL's opens of an existing file (of the probe, to delete it),
+// counted. A handle of the test's that holds the probe open is closed at
+// the first refusal when g_let_go is set, as a scanner lets go.
+int g_reopens = 0;
+HANDLE g_held = INVALID_HANDLE_VALUE;
+bool g_let_go = false;
+HANDLE WINAPI ReopenCountingCreateFileA(LPCSTR name, DWORD access, DWORD share,
+                                        LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                                        DWORD flags, HANDLE model) {
+    HANDLE file = CreateFileA(name, access, share, security, disposition, flags, model);
+    if (disposition != OPEN_EXISTING) return file;
+    const DWORD error = GetLastError();
+    g_reopens++;
+    if (file == INVALID_HANDLE_VALUE && error == ERROR_SHARING_VIOLATION && g_let_go &&
+        g_held != INVALID_HANDLE_VALUE) {
+        CloseHandle(g_held);
+        g_held = INVALID_HANDLE_VALUE;
+    }
+    SetLastError(error);
+    return file;
+}
+
+// The shell's look at the probe, made to wait for a step of the test's
+// (another thread's open, a file put in the probe's place) that gets the
+// probe's name; then the real FindExecutableW answers.
+using FindExecutableFn = HINSTANCE(WINAPI *)(LPCWSTR, LPCWSTR, LPWSTR);
+FindExecutableFn g_find_executable = nullptr;
+std::function<void(const std::string &)> g_before_look;
+HINSTANCE WINAPI WaitingFindExecutableW(LPCWSTR file, LPCWSTR folder, LPWSTR result) {
+    if (g_before_look) g_before_look(qor::Ansi(file));
+    return g_find_executable(file, folder, result);
+}
+
+// An auto-reset event of the test's.
+class AutoEvent {
+  public:
+    AutoEvent() : handle_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+    ~AutoEvent() { CloseHandle(handle_); }
+    AutoEvent(const AutoEvent &) = delete;
+    AutoEvent &operator=(const AutoEvent &) = delete;
+    HANDLE get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+class ScopedLook {
+  public:
+    explicit ScopedLook(std::function<void(const std::string &)> step)
+        : patch_(qor::Library(), "shell32.dll", "FindExecutableW",
+                 reinterpret_cast<void *>(WaitingFindExecutableW)) {
+        g_find_executable = patch_.original<FindExecutableFn>();
+        g_before_look = std::move(step);
+    }
+    ~ScopedLook() { g_before_look = nullptr; }
+    bool ok() const { return patch_.ok(); }
+
+  private:
+    qor::ImportPatch patch_;
+};
 
 // Sets TMP and TEMP of this process (Wine reads them there, not from the
 // shell that started it) and puts them back.
@@ -219,6 +282,165 @@ TEST_F(Location, EveryProbeNameTakenGives2) {
     for (int i = 0; i < kNames; i++)
         EXPECT_TRUE(RemoveDirectoryA((temp + ProbeName(i, ".doc")).c_str())) << i;
     EXPECT_EQ(qor::CallForResult(locate_word_, 0), Fixture("ver_10.exe")) << "free again";
+}
+
+// A shell may open the file it is asked about, on a thread of its own and
+// without sharing delete. A thread here does so at every probe it finds in
+// the temp folder, while each of many calls asks the shell: never refused,
+// since no handle of the call's is open then. (Only then: at the probe's
+// creation and deletion the call's handle holds delete access for a
+// moment, as a deletion must.)
+TEST_F(Location, AShellThreadOpeningTheProbeWithoutSharingDeleteIsNeverRefused) {
+    Associate(".doc", "QorKmu01Test.Doc", Fixture("ver_10.exe"));
+    const std::string temp = TempFolder(), word = Fixture("ver_10.exe");
+    AutoEvent looking, looked;
+    std::atomic<bool> stop(false);
+    std::atomic<int> opened(0), refused(0), failed(0), unseen(0);
+    std::string asked;  // the probe of the current look, set before looking
+    ScopedLook look([&](const std::string &probe) {
+        asked = probe;
+        SetEvent(looking.get());
+        WaitForSingleObject(looked.get(), 10000);
+    });
+    ASSERT_TRUE(look.ok());
+    std::thread shell([&] {
+        while (WaitForSingleObject(looking.get(), INFINITE) == WAIT_OBJECT_0 && !stop) {
+            bool seen = false;
+            WIN32_FIND_DATAA found;
+            HANDLE h = FindFirstFileA((temp + "tmpqor*").c_str(), &found);
+            for (bool more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileA(h, &found)) {
+                const std::string path = temp + found.cFileName;
+                seen = seen || path == asked;
+                HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+                if (file != INVALID_HANDLE_VALUE) {
+                    opened++;
+                    CloseHandle(file);
+                } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
+                    refused++;
+                } else {
+                    failed++;
+                }
+            }
+            if (h != INVALID_HANDLE_VALUE) FindClose(h);
+            unseen += !seen;
+            SetEvent(looked.get());
+        }
+    });
+    const int kCalls = 300;
+    int wrong = 0;
+    for (int i = 0; i < kCalls; i++) {
+        BSTR r = nullptr;
+        wrong += locate_word_(&r) != 0 || qor::ResultBytes(r) != word;
+        SysFreeString(r);
+    }
+    stop = true;
+    SetEvent(looking.get());
+    shell.join();
+    EXPECT_EQ(refused, 0) << "sharing violations of " << opened + refused + failed << " opens";
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(unseen, 0) << "looks whose probe was not in the temp folder";
+    EXPECT_EQ(wrong, 0) << "answers that differed";
+    EXPECT_EQ(ProbesIn(temp), 0);
+}
+
+// Once the call has let go of the probe, what stands at its name when the
+// shell has looked is deleted only if it is still the file the call made: a
+// file put in its place, a link to someone's file, is left as it is. A
+// probe that another program holds open without sharing delete is waited
+// for a moment, then left to it. The answer is the same every time.
+TEST_F(Location, AfterTheLookOnlyTheFileTheCallMadeIsDeleted) {
+    Associate(".doc", "QorKmu01Test.Doc", Fixture("ver_10.exe"));
+    const std::string temp = TempFolder(), victim = temp + "qor_victim.txt";
+    const std::string side = temp + "qor_side.txt", kData = "someone's data";
+    enum Step { kNothing, kFile, kHardLink, kSymbolicLink, kHeldOpen, kHeldUntilRefused };
+    const struct {
+        const char *what;
+        Step step;
+        bool deleted;  // nothing is at the probe's name afterwards
+    } cases[] = {
+        {"the probe as it was made", kNothing, true},
+        {"another file put in its place", kFile, false},
+        {"a hard link to someone's file in its place", kHardLink, false},
+        {"a symbolic link to someone's file in its place", kSymbolicLink, false},
+        {"held open without sharing delete", kHeldOpen, false},
+        {"held open until the call is refused once", kHeldUntilRefused, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(victim) << kData;
+        std::string probe;
+        g_reopens = 0;
+        g_let_go = c.step == kHeldUntilRefused;
+        DWORD took = 0;
+        {
+            ScopedLook look([&](const std::string &name) {
+                probe = name;
+                switch (c.step) {
+                case kNothing:
+                    break;
+                case kFile:
+                    // Made before the probe goes, so that it cannot get the
+                    // probe's file number back from the file system.
+                    std::ofstream(side) << kData;
+                    ASSERT_TRUE(MoveFileExA(side.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING));
+                    break;
+                case kHardLink:
+                    ASSERT_TRUE(DeleteFileA(name.c_str()));
+                    ASSERT_TRUE(CreateHardLinkA(name.c_str(), victim.c_str(), nullptr));
+                    break;
+                case kSymbolicLink:
+                    ASSERT_TRUE(DeleteFileA(name.c_str()));
+                    ASSERT_TRUE(qor::MakeSymbolicLink(name, victim));
+                    break;
+                case kHeldOpen:
+                case kHeldUntilRefused:
+                    g_held = CreateFileA(name.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+                    ASSERT_NE(g_held, INVALID_HANDLE_VALUE) << GetLastError();
+                    break;
+                }
+            });
+            qor::ImportPatch create(qor::Library(), "kernel32.dll", "CreateFileA",
+                                    reinterpret_cast<void *>(ReopenCountingCreateFileA));
+            ASSERT_TRUE(look.ok() && create.ok());
+            const DWORD start = GetTickCount();
+            EXPECT_EQ(qor::CallForResult(locate_word_, 0), Fixture("ver_10.exe"));
+            took = GetTickCount() - start;
+        }
+        ASSERT_FALSE(probe.empty()) << "the shell was asked";
+        EXPECT_EQ(Exists(probe), !c.deleted);
+        EXPECT_EQ(qor::ReadFileText(victim), kData) << "someone's file is untouched";
+        switch (c.step) {
+        case kFile:
+        case kHardLink:
+            EXPECT_EQ(qor::ReadFileText(probe), kData);
+            DeleteFileA(probe.c_str());
+            break;
+        case kSymbolicLink:
+            EXPECT_EQ(qor::ReadFileText(probe), kData);
+            EXPECT_TRUE(qor::RemoveLink(probe));
+            break;
+        case kHeldOpen:
+            EXPECT_GT(g_reopens, 1) << "tried again";
+            EXPECT_LT(took, 2000u) << "and gave up soon";
+            CloseHandle(g_held);
+            g_held = INVALID_HANDLE_VALUE;
+            DeleteFileA(probe.c_str());
+            break;
+        case kHeldUntilRefused:
+            EXPECT_EQ(g_reopens, 2) << "deleted at the second try";
+            EXPECT_EQ(g_held, INVALID_HANDLE_VALUE) << "the test's handle was let go";
+            break;
+        case kNothing:
+            EXPECT_EQ(g_reopens, 1);
+            break;
+        }
+        EXPECT_EQ(ProbesIn(temp), 0);
+        DeleteFileA(victim.c_str());
+    }
 }
 
 // Calls that meet: this process's threads and other processes (on 64-bit

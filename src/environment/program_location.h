@@ -10,8 +10,9 @@ namespace qor {
 
 // The full path of the program that the shell associates with extension
 // (at most its first 4 characters are used), found through an empty probe
-// file in the temp folder that exists only during the call, under a name
-// of its own: calls may overlap in any number of threads and processes.
+// file in the temp folder that the call makes under a name of its own and
+// deletes once the shell has looked: calls may overlap in any number of
+// threads and processes.
 // result receives the path, or an empty text when no program is associated
 // or its path does not fit. A path that the ANSI code page cannot spell is
 // handed back by its short name.
