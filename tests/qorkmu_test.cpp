@@ -1,11 +1,13 @@
 // qorkmu, the command-line front end, run as support staff run it: its
 // output and exit status for each command, and for bad arguments.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include "QorKmu01.h"
 
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -140,6 +142,88 @@ TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
     r = Qorkmu({"language"});
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_TRUE(Has(r.out, "QorGetWindowsLanguage = 0 (found)\nresult: \"")) << r.out;
+}
+
+std::string Lower(std::string text) {
+    for (char &c : text) c = char(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Variable(const char *name) {
+    char value[MAX_PATH] = "";
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n > 0 && n < sizeof value ? value : "";
+}
+
+std::string LocalAppDataFolder() {
+    char path[MAX_PATH] = "";
+    SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+void WriteText(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The folders of path that were missing, made for one test; the first of
+// them is removed with everything in it on destruction.
+class MadeFolders {
+  public:
+    explicit MadeFolders(const std::string &path) {
+        for (size_t at = path.find('\\', 3); ; at = path.find('\\', at + 1)) {
+            const std::string folder = path.substr(0, at);
+            if (CreateDirectoryA(folder.c_str(), nullptr)) made_.push_back(folder);
+            if (at == std::string::npos) break;
+        }
+    }
+    ~MadeFolders() {
+        if (!made_.empty()) qor::RemoveTree(made_.front());
+    }
+    MadeFolders(const MadeFolders &) = delete;
+    MadeFolders &operator=(const MadeFolders &) = delete;
+
+  private:
+    std::vector<std::string> made_;
+};
+
+// An add-in's source folder made in parent, and the user's VirtualStore
+// folder that mirrors its path, where Windows puts what a 32-bit program
+// without a manifest writes there when parent is Program Files or the
+// Windows folder.
+class MirroredSource {
+  public:
+    MirroredSource(const std::string &parent, const std::string &name)
+        : path_(parent + "\\" + name),
+          store_(LocalAppDataFolder() + "\\VirtualStore" + path_.substr(2)),
+          made_(path_), made_store_(store_) {}
+    const std::string &path() const { return path_; }
+    std::string ini() const { return path_ + "\\KM40.INI"; }
+    std::string store_ini() const { return store_ + "\\KM40.INI"; }
+
+  private:
+    std::string path_, store_;
+    MadeFolders made_, made_store_;
+};
+
+// The folders that Windows virtualizes, as this program's bitness sees
+// them (qorkmu.exe beside it is of the same): its Program Files, the other
+// Program Files of 64-bit Windows, the Windows folder.
+struct ProtectedFolder {
+    const char *variable;
+    std::string folder;
+};
+std::vector<ProtectedFolder> ProtectedFolders() {
+    std::vector<ProtectedFolder> folders = {{"ProgramFiles", Variable("ProgramFiles")},
+                                            {"SystemRoot", Variable("SystemRoot")}};
+    const char *other = sizeof(void *) == 8 ? "ProgramFiles(x86)" : "ProgramW6432";
+    if (qor::IsWindows64()) folders.push_back({other, Variable(other)});
+    return folders;
+}
+
+std::string RecordOf(const std::string &ini, const char *key) {
+    char value[512];
+    GetPrivateProfileStringA("Microsoft Word", key, "<none>", value, sizeof value, ini.c_str());
+    return value;
 }
 
 class QorkmuMachine : public ::testing::Test {
@@ -439,6 +523,58 @@ TEST_F(QorkmuMachine, RemoveWordNeverDeletesTheAddInsSource) {
     }
 }
 
+// Under Program Files, remove-word takes the copies that the VirtualStore
+// copy of KM40.INI records, and those records out of that file; a record in
+// both files is handled in each.
+TEST_F(QorkmuMachine, RemoveWordTakesOutTheRecordsOfTheVirtualStoreCopy) {
+    const std::string parent = Variable("ProgramFiles");
+    ASSERT_FALSE(parent.empty());
+    const std::string present = temp_.MakeFolder("present"), both = temp_.MakeFolder("both");
+    const struct {
+        const char *what;
+        bool own_records;  // the source folder's KM40.INI, with WllDest1
+    } cases[] = {
+        {"the records only in the VirtualStore copy", false},
+        {"WllDest1 in both files", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const MirroredSource source(parent, "QorkmuTest App");
+        const std::string source_file = source.path() + "\\ADDIN.WLL";
+        WriteText(source_file, "the source");
+        temp_.WriteFile("present\\ADDIN.WLL", "add-in");
+        temp_.WriteFile("both\\ADDIN.WLL", "add-in");
+        if (c.own_records) WriteText(source.ini(), "[Microsoft Word]\r\nWllDest1=" + both + "\r\n");
+        WriteText(source.store_ini(), "[Microsoft Word]\r\nWllDest=" + present + "\r\nWllDest1=" +
+                                          both + "\r\nOther=kept\r\n");
+
+        ChildResult r = Qorkmu({"remove-word", source.path(), "ADDIN.WLL"});
+        EXPECT_EQ(r.exit_code, 0u) << r.out;
+        const std::string own = c.own_records
+            ? "records in " + source.ini() + ":\nWllDest1: deleted " + both + "\\ADDIN.WLL\n"
+              "WllDest1: record removed from " + source.ini() + "\n"
+            : "could not read " + source.ini() + ": ";
+        EXPECT_TRUE(Has(r.out, own)) << r.out;
+        const std::string store = source.store_ini();
+        const std::string store_both =
+            c.own_records ? "WllDest1: " + both + "\\ADDIN.WLL was not there\n"
+                          : "WllDest1: deleted " + both + "\\ADDIN.WLL\n";
+        EXPECT_TRUE(Has(r.out, "records in " + store + " (the user's VirtualStore copy):\n"
+                               "WllDest: deleted " + present + "\\ADDIN.WLL\n"
+                               "WllDest: record removed from " + store + "\n" + store_both +
+                               "WllDest1: record removed from " + store + "\n"))
+            << r.out;
+        EXPECT_LT(r.out.find(source.ini()), r.out.find(store)) << "the source folder's first";
+        EXPECT_FALSE(qor::FileExists(present + "\\ADDIN.WLL"));
+        EXPECT_FALSE(qor::FileExists(both + "\\ADDIN.WLL"));
+        EXPECT_EQ(qor::ReadFileText(source_file), "the source");
+        EXPECT_EQ(RecordOf(store, "WllDest"), "<none>");
+        EXPECT_EQ(RecordOf(store, "WllDest1"), "<none>");
+        EXPECT_EQ(RecordOf(store, "Other"), "kept");
+        EXPECT_EQ(RecordOf(source.ini(), "WllDest1"), "<none>");
+    }
+}
+
 TEST_F(QorkmuMachine, RemoveWordProTakesOutTheEntryAndTheScript) {
     const char kRelease[] = "Software\\Lotus\\WordPro\\97.0";
     const std::string installed = std::string(kRelease) + "\\lwpuser.ini\\InstalledPaths";
@@ -600,6 +736,49 @@ TEST(Qorkmu, NamesItsVersionAndTheLibraryItLoaded) {
     EXPECT_EQ(r.out.substr(0, r.out.find("\n\n") + 1),
               "QorKmu01 doctor: what the library looks at on this machine (nothing is changed)\n" +
                   library);
+}
+
+// qorkmu.exe states its execution level and the Windows versions it knows:
+// Windows then never redirects its reads and writes to the VirtualStore.
+// The manifest must also be one the system takes.
+TEST(Qorkmu, CarriesAManifestThatKeepsItOutOfTheVirtualStore) {
+    const std::string exe = qor::BesideProgram("qorkmu.exe");
+    HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr);
+    HRSRC found = FindResourceA(image, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+    std::string manifest;
+    if (found != nullptr) {
+        const void *bytes = LockResource(LoadResource(image, found));
+        if (bytes != nullptr)
+            manifest.assign(static_cast<const char *>(bytes), SizeofResource(image, found));
+    }
+    FreeLibrary(image);
+    ASSERT_NE(manifest, "") << "no manifest resource 1 in " << exe;
+    EXPECT_TRUE(Has(manifest, "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"))
+        << manifest;
+    const struct {
+        const char *windows, *id;
+    } systems[] = {
+        {"Vista", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"},
+        {"7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
+        {"8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
+        {"8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
+        {"10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+    };
+    const size_t compatibility = manifest.find("<compatibility ");
+    ASSERT_NE(compatibility, std::string::npos) << manifest;
+    for (const auto &s : systems)
+        EXPECT_GT(manifest.find(std::string("<supportedOS Id=\"") + s.id + "\"/>"), compatibility)
+            << "Windows " << s.windows;
+
+    ACTCTXA context = {};
+    context.cbSize = sizeof context;
+    context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    context.lpSource = exe.c_str();
+    context.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+    HANDLE activation = CreateActCtxA(&context);
+    EXPECT_NE(activation, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    if (activation != INVALID_HANDLE_VALUE) ReleaseActCtx(activation);
 }
 
 // What keeps Word from loading the add-in, as doctor tells support: one
@@ -791,6 +970,135 @@ TEST_F(QorkmuDoctor, ChecksEachRecordedCopy) {
     r = Qorkmu({"doctor", temp_.path() + "\\empty", "ADDIN.WLL"});
     EXPECT_EQ(WarningLines(r.out), std::vector<std::string>{}) << r.out;
     EXPECT_EQ(r.exit_code, 0u);
+}
+
+// Where the source folder is one that Windows virtualizes, the records of a
+// 32-bit caller without a manifest are in the user's VirtualStore copy of
+// KM40.INI: doctor reads that file too, each file in a section of its own,
+// for each folder of the rule and each spelling of the source folder.
+TEST_F(QorkmuDoctor, ReadsTheVirtualStoreCopyOfAProtectedSourceFolder) {
+    const std::string present = temp_.MakeFolder("present"), absent = temp_.MakeFolder("absent");
+    temp_.WriteFile("present\\ADDIN.WLL", "add-in");
+    for (const ProtectedFolder &p : ProtectedFolders()) {
+        SCOPED_TRACE(p.variable);
+        ASSERT_FALSE(p.folder.empty());
+        const MirroredSource source(p.folder, "QorkmuTest App");
+        WriteText(source.path() + "\\ADDIN.WLL", "the source");
+        // WllDest1 in both files: each is shown with its own file.
+        WriteText(source.ini(), "[Microsoft Word]\r\nWllDest1=" + absent + "\r\n");
+        WriteText(source.store_ini(), "[Microsoft Word]\r\nWllDest=" + present +
+                                          "\r\nWllDest1=" + absent + "\r\n");
+        const std::string missing = "  WllDest1 " + absent + "\\ADDIN.WLL: missing\n"
+                                    "warning: " + absent + "\\ADDIN.WLL, recorded as WllDest1, "
+                                    "is missing\n";
+        char short_form[MAX_PATH] = "";
+        ASSERT_GT(GetShortPathNameA(source.path().c_str(), short_form, sizeof short_form), 0u);
+        const struct {
+            const char *what;
+            std::string given;
+        } spellings[] = {
+            {"as made", source.path()},
+            {"with a closing backslash", source.path() + "\\"},
+            {"in other letter case", Lower(source.path())},
+            {"by its short name", short_form},
+        };
+        for (const auto &spelling : spellings) {
+            SCOPED_TRACE(spelling.what);
+            ChildResult r = Qorkmu({"doctor", spelling.given, "ADDIN.WLL"});
+            // The source folder's file as given; the VirtualStore copy by
+            // the long form, in the letter case given.
+            const std::string given_ini =
+                spelling.given + (spelling.given.back() == '\\' ? "" : "\\") + "KM40.INI";
+            EXPECT_TRUE(Has(Lower(r.out),
+                            Lower("\nRecorded copies of ADDIN.WLL (" + given_ini + ")\n" +
+                                  missing + "\nRecorded copies of ADDIN.WLL (" +
+                                  source.store_ini() + ", the user's VirtualStore copy)\n"
+                                  "  WllDest  " + present + "\\ADDIN.WLL: 6 bytes\n" + missing)))
+                << r.out;
+            EXPECT_EQ(WarningLines(r.out).size(), 2u) << r.out;
+            EXPECT_EQ(r.exit_code, 1u);
+        }
+    }
+}
+
+// A source folder elsewhere, even in a folder whose name begins with that
+// of Program Files, has no VirtualStore copy: a file at that place is not
+// read, and remove-word leaves it and its copies alone.
+TEST_F(QorkmuDoctor, IgnoresAVirtualStoreFileForAnUnprotectedSourceFolder) {
+    const std::string present = temp_.MakeFolder("present");
+    const std::string copy = temp_.WriteFile("present\\ADDIN.WLL", "add-in");
+    const struct {
+        const char *what;
+        std::string parent;
+    } parents[] = {
+        {"the temp folder", temp_.path()},
+        {"a folder named as Program Files and more", Variable("ProgramFiles") + "Qorkmu"},
+    };
+    for (const auto &p : parents) {
+        SCOPED_TRACE(p.what);
+        const MirroredSource source(p.parent, "QorkmuTest App");
+        WriteText(source.path() + "\\ADDIN.WLL", "the source");
+        WriteText(source.store_ini(), "[Microsoft Word]\r\nWllDest=" + present + "\r\n");
+        ChildResult r = Qorkmu({"doctor", source.path(), "ADDIN.WLL"});
+        EXPECT_TRUE(Has(r.out, "\nRecorded copies of ADDIN.WLL (" + source.ini() +
+                                   ")\n  no destination records\n"))
+            << r.out;
+        EXPECT_FALSE(Has(r.out, "VirtualStore")) << r.out;
+        EXPECT_EQ(r.exit_code, 0u) << r.out;
+        r = Qorkmu({"remove-word", source.path(), "ADDIN.WLL"});
+        EXPECT_TRUE(Has(r.out, "could not read " + source.ini() + ":")) << r.out;
+        EXPECT_FALSE(Has(r.out, "VirtualStore")) << r.out;
+        EXPECT_EQ(r.exit_code, 1u) << "no settings file to read";
+        EXPECT_EQ(qor::ReadFileText(copy), "add-in");
+        EXPECT_EQ(RecordOf(source.store_ini(), "WllDest"), present);
+    }
+}
+
+// Where the VirtualStore copy cannot be read, doctor and remove-word say
+// why in a warning and go on with the source folder's own file.
+TEST_F(QorkmuDoctor, SaysWhyTheVirtualStoreCopyIsNotRead) {
+    const std::string present = temp_.MakeFolder("present");
+    const std::string parent = Variable("ProgramFiles");
+    ASSERT_FALSE(parent.empty());
+    qor::SavedValue local(HKEY_CURRENT_USER, qor::kUserShellFolders, "Local AppData");
+    // The settings file's path fits 259 bytes, its VirtualStore copy's not.
+    const std::string long_name(254 - 9 - parent.size() - 1, 'n');
+    const struct {
+        const char *what;
+        std::string name, local_app_data, why;
+    } cases[] = {
+        {"no local application-data folder", "QorkmuTest App", "C:\\QorkmuTest no such folder",
+         "is not read: the shell gives no local application-data folder (0x"},
+        {"a path that does not fit", long_name, "", "is not read: its path passes 259 bytes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const MirroredSource source(parent, c.name);
+        ASSERT_LE(source.ini().size(), 259u);
+        if (!c.local_app_data.empty()) {
+            ASSERT_EQ(local.SetText(c.local_app_data), ERROR_SUCCESS);
+        }
+        WriteText(source.path() + "\\ADDIN.WLL", "the source");
+        WriteText(source.ini(), "[Microsoft Word]\r\nWllDest=" + present + "\r\n");
+        temp_.WriteFile("present\\ADDIN.WLL", "add-in");
+        const std::string warning =
+            "warning: the VirtualStore copy of " + source.ini() + " " + c.why;
+
+        ChildResult r = Qorkmu({"doctor", source.path(), "ADDIN.WLL"});
+        EXPECT_TRUE(Has(r.out, "\nRecorded copies of ADDIN.WLL (" + source.ini() + ")\n  WllDest  " +
+                                   present + "\\ADDIN.WLL: 6 bytes\n" + warning))
+            << r.out;
+        EXPECT_EQ(WarningLines(r.out).size(), 1u) << r.out;
+        EXPECT_EQ(r.exit_code, 1u);
+
+        r = Qorkmu({"remove-word", source.path(), "ADDIN.WLL"});
+        EXPECT_TRUE(Has(r.out, "WllDest: record removed from " + source.ini() + "\n")) << r.out;
+        EXPECT_TRUE(Has(r.out, "\n" + warning)) << r.out;
+        EXPECT_EQ(r.exit_code, 1u) << "records may be left where it could not look";
+        EXPECT_FALSE(qor::FileExists(present + "\\ADDIN.WLL"));
+        EXPECT_EQ(RecordOf(source.ini(), "WllDest"), "<none>");
+        local.Delete();
+    }
 }
 
 // A Word that cannot be installed into, or an add-in that is not there, is

@@ -361,14 +361,14 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
     warnings.EndSection();
 }
 
-// The copies that the Word installers recorded for file in source's
-// KM40.INI: whether each is there, its size, and whether another program
-// holds it open (what a copy over it would meet as "InUse").
-void ReportRecords(const std::string &source, const char *file, Warnings &warnings) {
-    std::string ini = JoinPath(source, "KM40.INI");
+// The copies that the Word installers recorded for file in one settings
+// file: whether each is there, its size, and whether another program holds
+// it open (what a copy over it would meet as "InUse").
+void ReportRecordsIn(const SettingsFile &settings, const char *file, Warnings &warnings) {
     SayBlank();
-    Say("Recorded copies of %s (%s)", file, ini.c_str());
-    std::vector<Record> records = ReadRecords(ini, file);
+    Say("Recorded copies of %s (%s%s)", file, settings.path.c_str(),
+        settings.virtual_store ? ", the user's VirtualStore copy" : "");
+    std::vector<Record> records = ReadRecords(settings.path, file);
     if (records.empty()) Say("  no destination records");
     for (const Record &record : records) {
         WIN32_FILE_ATTRIBUTE_DATA data;
@@ -392,6 +392,19 @@ void ReportRecords(const std::string &source, const char *file, Warnings &warnin
                          "fail (Install=InUse20)");
     }
     warnings.EndSection();
+}
+
+// The records of the add-in installed from source, each settings file that
+// may hold them in a section of its own.
+void ReportRecords(const std::string &source, const char *file, Warnings &warnings) {
+    std::string why_not;
+    const std::vector<SettingsFile> files = FindSettingsFiles(source, &why_not);
+    for (const SettingsFile &settings : files) ReportRecordsIn(settings, file, warnings);
+    // Records there may be left out: a warning, in the last section shown.
+    if (!why_not.empty()) {
+        warnings.Add(why_not);
+        warnings.EndSection();
+    }
 }
 
 void ReportWordPro(Warnings &warnings) {

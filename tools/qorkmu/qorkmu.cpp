@@ -344,8 +344,8 @@ const Command kCommands[] = {
      "add-in FILE installed from SOURCE-FOLDER; changes nothing",
      "0 no warning; 1 warnings (each a line \"warning: ...\")", DoctorCommand},
     {"remove-word", "SOURCE-FOLDER FILE", 2, 2,
-     "delete FILE from every folder recorded in SOURCE-FOLDER\\KM40.INI, and those records; "
-     "never SOURCE-FOLDER\\FILE itself, by any name",
+     "delete FILE from every folder recorded in SOURCE-FOLDER\\KM40.INI (and in its "
+     "VirtualStore copy), and those records; never SOURCE-FOLDER\\FILE itself, by any name",
      "0 all removed; 1 a copy or record stays (a \"warning: ...\" line says why when it is kept "
      "on purpose)",
      RemoveWordCommand},

@@ -56,6 +56,14 @@ std::string LibraryLine();
 // when its path fits 230 bytes, else c:\.
 std::string ProbeFolder();
 
+// text in UTF-16, read in the ANSI code page; "" when it cannot be read.
+std::wstring WideFromAnsi(const std::string &text);
+// path's full form, and its long form where the file is there to ask; ""
+// when it cannot be formed.
+std::wstring FullLongPath(const std::wstring &path);
+// Whether the full path is folder or inside it: whole names compared,
+// letter case aside.
+bool IsAtOrBelow(const std::wstring &path, std::wstring folder);
 // Whether a and b name one file: the same full path (letter case, long and
 // short forms aside), or the same file by its volume and number (links,
 // junctions).
@@ -84,6 +92,21 @@ std::string JoinPath(const std::string &folder, const char *file);
 std::vector<Record> ReadRecords(const std::string &ini, const char *file);
 // Takes one record out of ini; false when it could not be written.
 bool RemoveRecord(const std::string &ini, const std::string &key);
+
+// A settings file that may hold the records: the source folder's own, or
+// the user's VirtualStore copy of it, where Windows put the records of a
+// 32-bit caller without a manifest when that folder is under Program Files
+// or the Windows folder.
+struct SettingsFile {
+    std::string path;
+    bool virtual_store;
+};
+// The settings files to read for the add-in installed from source: its
+// KM40.INI first, then, where source is in a folder that Windows
+// virtualizes, the VirtualStore copy. Where that copy should be read and
+// cannot be (no local application-data folder, a path that does not fit),
+// why_not says so and only the first is given; else why_not is "".
+std::vector<SettingsFile> FindSettingsFiles(const std::string &source, std::string *why_not);
 
 // The scripts folder of Word Pro's open InstalledPaths key as the
 // installation takes it: a REG_SZ value of at most the library's 255

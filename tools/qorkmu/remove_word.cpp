@@ -1,5 +1,6 @@
 // qorkmu remove-word: takes the add-in out of every folder that the Word
-// installers recorded in KM40.INI, and those records out of the file.
+// installers recorded in KM40.INI (and in its VirtualStore copy), and those
+// records out of the file that holds them.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,17 +34,15 @@ std::string WhyKept(const Record &record, const std::string &source_file) {
     return "";
 }
 
-}  // namespace
-
-int RunRemoveWord(const char *source, const char *file) {
-    if (!IsPlainFileName("remove-word", file)) return kUsage;
-    std::string ini = JoinPath(source, "KM40.INI");
-    if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        Say("could not read %s: %s", ini.c_str(), SystemMessage(LONG(GetLastError())).c_str());
-        return kFailed;
-    }
-    const std::string source_file = JoinPath(source, file);
+// Takes file out of each folder that one settings file records, and those
+// records out of that file; returns how many stay.
+int RemoveRecordedCopies(const SettingsFile &settings, const char *file,
+                         const std::string &source_file) {
+    const std::string &ini = settings.path;
     std::vector<Record> records = ReadRecords(ini, file);
+    if (!records.empty())
+        Say("records in %s%s:", ini.c_str(),
+            settings.virtual_store ? " (the user's VirtualStore copy)" : "");
     int failures = 0;
     for (const Record &record : records) {
         const char *key = record.key.c_str();
@@ -77,7 +76,35 @@ int RunRemoveWord(const char *source, const char *file) {
         }
     }
     if (records.empty()) Say("no destination records in %s", ini.c_str());
-    return failures == 0 ? kSucceeded : kFailed;
+    return failures;
+}
+
+}  // namespace
+
+int RunRemoveWord(const char *source, const char *file) {
+    if (!IsPlainFileName("remove-word", file)) return kUsage;
+    std::string why_not;
+    const std::vector<SettingsFile> files = FindSettingsFiles(source, &why_not);
+    const std::string source_file = JoinPath(source, file);
+    int failures = 0;
+    size_t read = 0;
+    for (const SettingsFile &settings : files) {
+        if (GetFileAttributesA(settings.path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            Say("could not read %s: %s", settings.path.c_str(), SystemMessage(LONG(error)).c_str());
+            // One that is not there holds no record; one that cannot be
+            // read may.
+            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) failures++;
+            continue;
+        }
+        read++;
+        failures += RemoveRecordedCopies(settings, file, source_file);
+    }
+    if (!why_not.empty()) {
+        Say("warning: %s", why_not.c_str());
+        failures++;
+    }
+    return failures == 0 && read > 0 ? kSucceeded : kFailed;
 }
 
 }  // namespace qorkmu

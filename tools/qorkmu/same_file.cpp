@@ -23,24 +23,9 @@ template <typename Call> std::wstring Asked(Call call) {
     return L"";
 }
 
-// path's full, long form in UTF-16, in capitals (the long form only where
-// the file is there to ask); "" when it cannot be formed.
-std::wstring FullLongPath(const std::string &path) {
-    int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    if (length <= 1) return L"";
-    std::wstring wide(size_t(length), L'\0');
-    if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], length) != length) return L"";
-    wide.resize(size_t(length - 1));
-    std::wstring full = Asked([&](wchar_t *b, DWORD n) {
-        return GetFullPathNameW(wide.c_str(), n, b, nullptr);
-    });
-    if (full.empty()) return L"";
-    std::wstring long_form = Asked([&](wchar_t *b, DWORD n) {
-        return GetLongPathNameW(full.c_str(), b, n);
-    });
-    std::wstring &form = long_form.empty() ? full : long_form;
-    CharUpperBuffW(&form[0], DWORD(form.size()));
-    return form;
+std::wstring Upper(std::wstring text) {
+    if (!text.empty()) CharUpperBuffW(&text[0], DWORD(text.size()));
+    return text;
 }
 
 // The volume and the number of the file path opens (links followed);
@@ -59,8 +44,38 @@ bool Identity(const std::string &path, BY_HANDLE_FILE_INFORMATION *info) {
 
 }  // namespace
 
+std::wstring WideFromAnsi(const std::string &text) {
+    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (length <= 1) return L"";
+    std::wstring wide(size_t(length), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length) != length) return L"";
+    wide.resize(size_t(length - 1));
+    return wide;
+}
+
+std::wstring FullLongPath(const std::wstring &path) {
+    if (path.empty()) return L"";
+    std::wstring full = Asked([&](wchar_t *b, DWORD n) {
+        return GetFullPathNameW(path.c_str(), n, b, nullptr);
+    });
+    if (full.empty()) return L"";
+    std::wstring long_form = Asked([&](wchar_t *b, DWORD n) {
+        return GetLongPathNameW(full.c_str(), b, n);
+    });
+    return long_form.empty() ? full : long_form;
+}
+
+bool IsAtOrBelow(const std::wstring &path, std::wstring folder) {
+    while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
+    if (folder.empty() || path.size() < folder.size()) return false;
+    if (Upper(path.substr(0, folder.size())) != Upper(folder)) return false;
+    return path.size() == folder.size() || path[folder.size()] == L'\\' ||
+           folder.back() == L'\\';
+}
+
 bool SameFile(const std::string &a, const std::string &b) {
-    std::wstring full_a = FullLongPath(a), full_b = FullLongPath(b);
+    std::wstring full_a = Upper(FullLongPath(WideFromAnsi(a)));
+    std::wstring full_b = Upper(FullLongPath(WideFromAnsi(b)));
     if (!full_a.empty() && full_a == full_b) return true;
     // Short names, hard and symbolic links, junctions: the same file all
     // the same.
