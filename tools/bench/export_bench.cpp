@@ -10,6 +10,7 @@
 #include <oleauto.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -366,6 +367,9 @@ void LocateCases(const Exports &x) {
     };
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
+    const auto set_information = reinterpret_cast<decltype(&NtSetInformationFile)>(
+        reinterpret_cast<void *>(
+            GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
     for (const auto &c : cases) {
         const std::string program = Fixture(c.fixture);
         qor::SetRegistryText(HKEY_CLASSES_ROOT, c.extension, "", c.progid);
@@ -383,15 +387,28 @@ void LocateCases(const Exports &x) {
                 char found[MAX_PATH];
                 BareEmpty(&b);
                 GetTempPathA(sizeof folder, folder);
-                HANDLE file = CreateFileA(
-                    probe.c_str(), GENERIC_WRITE | DELETE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE |
-                        FILE_FLAG_OPEN_REPARSE_POINT,
-                    nullptr);
+                // Made and closed, asked about, then opened again, told
+                // from another file and marked for deletion.
+                const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+                BY_HANDLE_FILE_INFORMATION made, seen;
+                HANDLE file = CreateFileA(probe.c_str(), DELETE | FILE_READ_ATTRIBUTES, share,
+                                          nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_OPEN_REPARSE_POINT,
+                                          nullptr);
                 if (file == INVALID_HANDLE_VALUE) return 2;
+                GetFileInformationByHandle(file, &made);
+                CloseHandle(file);
                 found[0] = '\0';
                 FindExecutableA(probe.c_str(), nullptr, found);
+                file = CreateFileA(probe.c_str(), DELETE | FILE_READ_ATTRIBUTES, share, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                GetFileInformationByHandle(file, &seen);
+                if (seen.nFileIndexLow == made.nFileIndexLow) {
+                    FILE_DISPOSITION_INFORMATION disposition = {TRUE};
+                    IO_STATUS_BLOCK status;
+                    set_information(file, &status, &disposition, sizeof disposition,
+                                    FileDispositionInformation);
+                }
                 CloseHandle(file);
                 BareStore(&b, program);
                 return 0;
