@@ -187,6 +187,11 @@ LONG __stdcall QorSendPasteToClass(LPCSTR classPath);
  *  32 the destination is open in another program), or 206
  *  (ERROR_FILENAME_EXCED_RANGE) when a path would pass 255 characters:
  *  nothing is copied then.
+ *  The copy keeps the attributes CopyFile gives it, the source's read-only
+ *  and hidden ones among them. Windows refuses to replace a read-only or
+ *  hidden destination (5): a caller replacing one clears those attributes
+ *  first; the installers do so on the copies they make. (Wine run as root
+ *  replaces such a file, so the suite cannot show the 5.)
  */
 LONG __stdcall QorCopyFile(LPCSTR fileName, LPCSTR sourceFolder, LPCSTR destinationFolder);
 
@@ -283,6 +288,10 @@ LONG __stdcall QorGetWindowsLanguage(BSTR *result);
  *  past 255 characters; D: no number left above the greatest), or another
  *  registration held the list for longer than the wait (102, WAIT_TIMEOUT).
  *  For 6 to 8 the status is that of closing InstalledPaths.
+ *  The script's copy is left without the read-only, hidden and system
+ *  attributes that CopyFile gives it from the source, as Windows refuses
+ *  to replace a read-only or hidden file (5) at the next registration.
+ *  (Wine run as root replaces such a file.)
  */
 LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
                                         LPCSTR applicationName, LPCSTR scriptName,
@@ -322,6 +331,10 @@ LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
  *  -2147483, with nothing installed. A version text whose number passes the
  *  range reads as LONG_MAX or LONG_MIN (see QorGetTrueVersion), never as a
  *  smaller number; so 0 always comes with an "Install=OK" entry.
+ *  Each copy made is left without the read-only, hidden and system
+ *  attributes that CopyFile gives it from the source: Windows refuses to
+ *  replace a read-only or hidden file ("Install=NoAcc5") at the next
+ *  installation. (Wine run as root replaces such a file.)
  */
 LONG __stdcall QorIntegrateWord(LPCSTR wordPath, LPCSTR sourceFolder, LPCSTR fileName,
                                 BSTR *result);

@@ -55,6 +55,36 @@ TEST_F(FileCopy, AlwaysInsertsTheSeparator) {
     EXPECT_TRUE(qor::FileExists(destination_ + "\\ADDIN.WLL"));
 }
 
+// The plain copy: a read-only or hidden source's attributes reach the copy
+// as CopyFile carries them (the installers clear them on their own copies).
+TEST_F(FileCopy, LeavesTheCopysAttributesAsCopyFileMakesThem) {
+    const std::string source_file = source_ + "\\ADDIN.WLL";
+    const std::string copy = destination_ + "\\ADDIN.WLL";
+    const std::string by_system = temp_.MakeFolder("by CopyFile") + "\\ADDIN.WLL";
+    const struct {
+        const char *name;
+        DWORD attributes;
+    } cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN},
+        {"read-only, hidden and system",
+         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetFileAttributesA(source_file.c_str(), FILE_ATTRIBUTE_ARCHIVE | c.attributes));
+        ASSERT_TRUE(CopyFileA(source_file.c_str(), by_system.c_str(), FALSE));
+        const DWORD made = GetFileAttributesA(by_system.c_str());
+        ASSERT_EQ(made & c.attributes, c.attributes) << "CopyFile carries them";
+        EXPECT_EQ(copy_("ADDIN.WLL", source_.c_str(), destination_.c_str()), 0);
+        EXPECT_EQ(GetFileAttributesA(copy.c_str()), made);
+        for (const std::string &file : {copy, by_system}) {
+            SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(file.c_str());
+        }
+    }
+}
+
 TEST_F(FileCopy, PassesTheSystemsErrorCodeThrough) {
     temp_.MakeFolder("destination\\FOLDER.WLL");
     temp_.WriteFile("source\\FOLDER.WLL", "x");

@@ -435,6 +435,59 @@ TEST_F(QorkmuMachine, RemoveWordDeletesTheRecordedCopiesAndTheirRecords) {
     EXPECT_TRUE(Has(r.out, "could not read")) << r.out;
 }
 
+// A copy left read-only (by an installation before the installers cleared
+// the attribute, or by hand), which DeleteFile refuses with error 5, is
+// deleted all the same; one that still cannot be deleted keeps its
+// attributes and its record.
+TEST_F(QorkmuMachine, RemoveWordDeletesReadOnlyCopies) {
+    const std::string source = temp_.MakeFolder("source");
+    temp_.WriteFile("source\\ADDIN.WLL", "the source");
+    const DWORD kAllThree = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const struct {
+        const char *key, *folder;
+        DWORD attributes;
+        bool held;
+    } copies[] = {
+        {"WllDest1", "read-only", FILE_ATTRIBUTE_READONLY, false},
+        {"WllDest2", "all three", kAllThree, false},
+        {"WllDest3", "held", FILE_ATTRIBUTE_READONLY, true},
+    };
+    std::string settings = "[Microsoft Word]\r\n";
+    std::vector<std::string> files;
+    for (const auto &c : copies) {
+        settings += std::string(c.key) + "=" + temp_.MakeFolder(c.folder) + "\r\n";
+        files.push_back(temp_.WriteFile(std::string(c.folder) + "\\ADDIN.WLL", "add-in"));
+        ASSERT_TRUE(
+            SetFileAttributesA(files.back().c_str(), FILE_ATTRIBUTE_ARCHIVE | c.attributes));
+    }
+    temp_.WriteFile("source\\KM40.INI", settings);
+    const std::string &held = files[2];
+    ChildResult r;
+    {
+        qor::HeldFile open(held);
+        ASSERT_TRUE(open.ok());
+        r = Qorkmu({"remove-word", source, "ADDIN.WLL"});
+    }
+    EXPECT_EQ(r.exit_code, 1u) << r.out;
+    for (size_t i = 0; i < files.size(); i++) {
+        SCOPED_TRACE(copies[i].key);
+        const std::string key = copies[i].key;
+        if (copies[i].held) {
+            EXPECT_TRUE(Has(r.out, key + ": could not delete " + held + ":")) << r.out;
+            EXPECT_EQ(GetFileAttributesA(held.c_str()),
+                      DWORD(FILE_ATTRIBUTE_ARCHIVE | copies[i].attributes))
+                << "its attributes put back";
+        } else {
+            EXPECT_TRUE(Has(r.out, key + ": deleted " + files[i] + "\n")) << r.out;
+            EXPECT_FALSE(qor::FileExists(files[i]));
+        }
+    }
+    r = Qorkmu({"remove-word", source, "ADDIN.WLL"});  // now the file is free
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    EXPECT_TRUE(Has(r.out, "WllDest3: deleted " + held + "\n")) << r.out;
+    EXPECT_FALSE(qor::FileExists(held));
+}
+
 // A record names where a copy was tried, not that one was made: the
 // add-in's own source folder, however it is spelled, or a folder that is no
 // absolute path, keeps its file and its record, with a warning.
@@ -632,6 +685,32 @@ TEST_F(QorkmuMachine, RemoveWordProTakesOutTheEntryAndTheScript) {
         EXPECT_EQ(r.exit_code, 2u);
         EXPECT_TRUE(Has(r.err, "is not a plain file name")) << r.err;
     }
+}
+
+// A read-only script in the scripts folder is deleted; held open, it stays
+// read-only.
+TEST_F(QorkmuMachine, RemoveWordProDeletesAReadOnlyScript) {
+    const std::string installed = "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths";
+    const std::string scripts = temp_.MakeFolder("scripts");
+    const std::string application = temp_.WriteFile("A.SMA", "application");
+    qor::SetRegistryText(HKEY_CURRENT_USER, installed, "LWPSCRIPTSDIR", scripts + "\\");
+    const std::string script = temp_.WriteFile("scripts\\S.LSS", "script");
+    const DWORD read_only = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY;
+    ASSERT_TRUE(SetFileAttributesA(script.c_str(), read_only));
+    ChildResult r;
+    {
+        qor::HeldFile open(script);
+        ASSERT_TRUE(open.ok());
+        r = Qorkmu({"remove-word-pro", application, "S.LSS"});
+    }
+    EXPECT_EQ(r.exit_code, 1u) << r.out;
+    EXPECT_TRUE(Has(r.out, "scripts folder: could not delete " + script + ":")) << r.out;
+    EXPECT_EQ(GetFileAttributesA(script.c_str()), read_only) << "its attributes put back";
+
+    r = Qorkmu({"remove-word-pro", application, "S.LSS"});
+    EXPECT_EQ(r.exit_code, 0u) << r.out;
+    EXPECT_TRUE(Has(r.out, "scripts folder: deleted " + script + "\n")) << r.out;
+    EXPECT_FALSE(qor::FileExists(script));
 }
 
 // The scripts folder is found as the installation finds it, also where the

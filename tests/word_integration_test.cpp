@@ -263,6 +263,55 @@ TEST_F(WordIntegration, CopyFailuresCarryTheirStatusWords) {
     EXPECT_EQ(o.code, 2) << "the third target's code";
 }
 
+// An add-in shipped read-only or hidden (from a CD, by a packager):
+// CopyFile gives the copy the source's attributes (Wine too), and Windows
+// refuses to replace a read-only or hidden file (error 5, "NoAcc5"; Wine,
+// run as root, replaces it). So the copy is left without read-only, hidden
+// and system, keeping the rest, and every later installation replaces it.
+TEST_F(WordIntegration, AReadOnlyOrHiddenAddInIsCopiedWithoutThoseAttributes) {
+    UseAppData(temp_.MakeFolder("appdata"));
+    const std::string startup = temp_.MakeFolder("appdata\\Microsoft\\Word\\STARTUP");
+    SetOffice(9, "Common\\General", "Startup", "STARTUP");
+    const std::string word97 = temp_.MakeFolder("startup97");
+    SetStartupPath(2, word97);
+    const std::string added = source_ + "\\" + kAddIn;
+    const struct {
+        const char *name;
+        DWORD attributes;
+    } cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN},
+        {"read-only, hidden and system",
+         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    const struct {
+        const char *program, *report;
+        std::string folder;
+    } words[] = {
+        {"ver_word97.exe", "Ver=0008 1:RegRead=2, 2:Install=OK, 3:RegRead=2,", word97},
+        {"ver_word2000.exe", "Ver=0009 v9:Install=OK,", startup},
+    };
+    for (const auto &c : cases) {
+        for (const auto &w : words) {
+            SCOPED_TRACE(std::string(c.name) + ", " + w.program);
+            const DWORD shipped = FILE_ATTRIBUTE_ARCHIVE | c.attributes;
+            ASSERT_TRUE(SetFileAttributesA(added.c_str(), shipped));
+            const std::string copy = w.folder + "\\" + kAddIn;
+            for (int round = 1; round <= 2; round++) {
+                SCOPED_TRACE(round);
+                Outcome o = Integrate(Fixture(w.program));
+                EXPECT_EQ(o.code, 0);
+                EXPECT_EQ(o.report, w.report);
+                EXPECT_TRUE(Installed(w.folder));
+                EXPECT_EQ(GetFileAttributesA(copy.c_str()), DWORD(FILE_ATTRIBUTE_ARCHIVE));
+            }
+            EXPECT_EQ(GetFileAttributesA(added.c_str()), shipped) << "the source is left as it is";
+            SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(copy.c_str());
+        }
+    }
+}
+
 TEST_F(WordIntegration, StartupPathsAreUsedExactlyAsRead) {
     std::string folder = temp_.MakeFolder("startup");
     SetStartupPath(1, folder + "\\");  // trailing backslash: two in a row

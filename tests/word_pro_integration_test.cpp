@@ -43,6 +43,44 @@ struct Outcome {
     std::string report;
 };
 
+const char kListMutex[] = "Local\\QorKmu01.WordPro.AutoApplication";
+// Well under the registrations' wait of 5 s for the list; one registration
+// takes milliseconds.
+const DWORD kPromptlyMilliseconds = 2000;
+
+// Calls on threads that stay alive until it is destroyed: a mutex that one
+// of them kept is then held by a live owner, not handed on as abandoned.
+class LiveThreads {
+  public:
+    LiveThreads() : end_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~LiveThreads() {
+        SetEvent(end_);
+        for (std::thread &thread : threads_) thread.join();
+        CloseHandle(end_);
+    }
+    LiveThreads(const LiveThreads &) = delete;
+    LiveThreads &operator=(const LiveThreads &) = delete;
+
+    // Runs call on a thread of its own and gives the milliseconds it took.
+    template <typename Call> DWORD Run(Call call) {
+        HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        const DWORD start = GetTickCount();
+        threads_.emplace_back([this, call, done] {
+            call();
+            SetEvent(done);
+            WaitForSingleObject(end_, INFINITE);
+        });
+        WaitForSingleObject(done, INFINITE);
+        const DWORD elapsed = GetTickCount() - start;
+        CloseHandle(done);
+        return elapsed;
+    }
+
+  private:
+    HANDLE end_;
+    std::vector<std::thread> threads_;
+};
+
 class WordPro : public ::testing::Test {
   public:  // the case tables prepare through it
     void SetUp() override {
@@ -108,6 +146,24 @@ class WordPro : public ::testing::Test {
         RegCloseKey(k);
         return true;
     }
+    // Registers application, a file of the source folder, with a script of
+    // its own; its entry in the list is source_ + "\\" + application.
+    LONG Register(const std::string &application) {
+        const std::string script = application + ".LSS";
+        temp_.WriteFile("source\\" + script, "script");
+        BSTR result = nullptr;
+        const LONG code = integrate_(Fixture("ver_wordpro9.exe").c_str(), source_.c_str(),
+                                     application.c_str(), script.c_str(), &result);
+        SysFreeString(result);
+        return code;
+    }
+    // Whether the list holds application's entry, once.
+    bool Entered(const std::string &application) const {
+        int found = 0;
+        for (const auto &value : List())
+            found += value.second.data == source_ + "\\" + application + '\0';
+        return found == 1;
+    }
     bool ScriptCopied() const {
         return qor::ReadFileText(scripts_ + "\\" + kScript) == "the script";
     }
@@ -161,6 +217,41 @@ TEST_F(WordPro, FoldersTheCodePageCannotSpellAreUsedByTheirShortNames) {
                                    scripts + qor::kChineseName + L"\\"),
               ERROR_SUCCESS);
     EXPECT_EQ(Integrate().code, QOR_WORDPRO_NO_SCRIPTS_FOLDER);
+}
+
+// A script shipped read-only or hidden: its copy is left without
+// read-only, hidden and system, the rest kept. Windows would refuse to
+// replace a copy that kept them at the next registration (Wine, run as
+// root, replaces it).
+TEST_F(WordPro, AReadOnlyOrHiddenScriptIsCopiedWithoutThoseAttributes) {
+    InstallWordPro();
+    const std::string shipped_script = source_ + "\\" + kScript, copy = scripts_ + "\\" + kScript;
+    const struct {
+        const char *name;
+        DWORD attributes;
+    } cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN},
+        {"read-only, hidden and system",
+         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD shipped = FILE_ATTRIBUTE_ARCHIVE | c.attributes;
+        ASSERT_TRUE(SetFileAttributesA(shipped_script.c_str(), shipped));
+        for (int round = 1; round <= 2; round++) {
+            SCOPED_TRACE(round);
+            Outcome o = Integrate();
+            EXPECT_EQ(o.code, 0);
+            EXPECT_EQ(o.report, "Ver=0009" + kIconEntry);
+            EXPECT_TRUE(ScriptCopied());
+            EXPECT_EQ(GetFileAttributesA(copy.c_str()), DWORD(FILE_ATTRIBUTE_ARCHIVE));
+        }
+        EXPECT_EQ(GetFileAttributesA(shipped_script.c_str()), shipped)
+            << "the source is left as it is";
+        SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(copy.c_str());
+    }
 }
 
 TEST_F(WordPro, AnApplicationPathListedInAnotherLetterCaseIsNotEnteredAgain) {
@@ -599,7 +690,7 @@ TEST_F(WordPro, ConcurrentRegistrationsAllEndInTheList) {
 // up at step 10 with WAIT_TIMEOUT and writes nothing.
 TEST_F(WordPro, AListHeldPastTheWaitStopsAt10WithWaitTimeout) {
     InstallWordPro();
-    HANDLE held = CreateMutexA(nullptr, TRUE, "Local\\QorKmu01.WordPro.AutoApplication");
+    HANDLE held = CreateMutexA(nullptr, TRUE, kListMutex);
     ASSERT_NE(held, nullptr);
     Outcome o;
     std::thread other([&] { o = Integrate(); });  // a thread that does not own it
@@ -610,6 +701,56 @@ TEST_F(WordPro, AListHeldPastTheWaitStopsAt10WithWaitTimeout) {
     EXPECT_EQ(o.report, "Ver=0009" + kIconEntry + " Err=10-102,");
     EXPECT_TRUE(List().empty());
     EXPECT_EQ(Integrate().code, 0) << "once it is free";
+}
+
+// A holder of the list that ended without releasing it (its thread gone)
+// leaves the mutex abandoned: the next registrations take it over at once
+// and enter their applications, and the list is free after them.
+TEST_F(WordPro, AListLeftByAHolderThatEndedIsTakenOverAtOnce) {
+    InstallWordPro();
+    // The test's handle keeps the mutex in being once its holder has gone.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kListMutex);
+    ASSERT_NE(mutex, nullptr);
+    DWORD taken = WAIT_FAILED;
+    std::thread([&] { taken = WaitForSingleObject(mutex, 0); }).join();
+    ASSERT_EQ(taken, WAIT_OBJECT_0);
+    LiveThreads threads;
+    for (const char *application : {"A.SMA", "B.SMA"}) {
+        SCOPED_TRACE(application);
+        LONG code = -1;
+        const DWORD elapsed = threads.Run([&] { code = Register(application); });
+        EXPECT_EQ(code, 0);
+        EXPECT_LT(elapsed, kPromptlyMilliseconds);
+        EXPECT_TRUE(Entered(application));
+    }
+    // Free, and no longer abandoned: a registration took it over.
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+}
+
+// Registrations one after the other from threads that stay alive, while
+// another handle keeps the mutex in being: each releases the list when it
+// is done, so the next takes it at once. (One that only closed its handle
+// would leave a live owner, and the next would wait out the 5 s.)
+TEST_F(WordPro, EachRegistrationReleasesTheListForTheNext) {
+    InstallWordPro();
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kListMutex);  // open, not owned
+    ASSERT_NE(mutex, nullptr);
+    {
+        LiveThreads threads;
+        for (const char *application : {"A.SMA", "B.SMA"}) {
+            SCOPED_TRACE(application);
+            LONG code = -1;
+            const DWORD elapsed = threads.Run([&] { code = Register(application); });
+            EXPECT_EQ(code, 0);
+            EXPECT_LT(elapsed, kPromptlyMilliseconds);
+            EXPECT_TRUE(Entered(application));
+        }
+        EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0) << "held by a live registration";
+        ReleaseMutex(mutex);
+    }
+    CloseHandle(mutex);
 }
 
 TEST_F(WordPro, AnEmptyProgramPathDoesNothing) {

@@ -10,8 +10,9 @@ LONG InstallAddIn(const char *source, const char *name, const char *folder, cons
 {
     SettingsPath settings;
     const bool recordable = ComposeSettingsPath(settings, source);
-    const LONG code = recordable ? CopyFileBetweenFolders(name, source, folder)
-                                 : LONG(ERROR_FILENAME_EXCED_RANGE);
+    const LONG code =
+        recordable ? CopyFileBetweenFolders(name, source, folder, CopyAttributes::kReplaceable)
+                   : LONG(ERROR_FILENAME_EXCED_RANGE);
 
     AppendInstallEntry(report, label, code);
     if (recordable)

@@ -9,9 +9,10 @@
 
 namespace qor {
 
-// Copies source\name into folder, appends the installation's entry with
-// label to report and records folder as record_key in source\KM40.INI
-// (also when the copy failed). An installation whose record could not be
+// Copies source\name into folder (the copy left replaceable, see
+// MakeCopyReplaceable), appends the installation's entry with label to
+// report and records folder as record_key in source\KM40.INI (also when
+// the copy failed). An installation whose record could not be
 // written, KM40.INI's path passing 255 characters, is refused with
 // ERROR_FILENAME_EXCED_RANGE: nothing copied, nothing recorded.
 // Returns 0 or the copy's error code.

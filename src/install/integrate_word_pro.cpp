@@ -15,6 +15,7 @@
 #include "frame/text_compare.h"
 #include "install/install_report.h"
 #include "install/registry_string.h"
+#include "install/replaceable_copy.h"
 
 namespace qor {
 namespace {
@@ -72,6 +73,7 @@ LONG CopyScriptAndReadIcons(HKEY installed, const char *source, const char *scri
     if (JoinFolderAndFile(from, source, script) || AppendBounded(to, script)
         || !CopyFileA(from, to, FALSE))
         return QOR_WORDPRO_SCRIPT_NOT_COPIED;
+    MakeCopyReplaceable(to);
     // A text that names no folder is not read: a line break in it would
     // forge the report.
     if (!ReadFolder(installed, "LWPICONDIR", icons) || !NamesAFolder(icons)) {

@@ -68,6 +68,10 @@ bool IsAtOrBelow(const std::wstring &path, std::wstring folder);
 // short forms aside), or the same file by its volume and number (links,
 // junctions).
 bool SameFile(const std::string &a, const std::string &b);
+// Deletes the file at path as DeleteFileA does, also when it is read-only:
+// read-only, hidden and system are taken off it first, and put back when it
+// still cannot be deleted. false with the deletion's error for GetLastError.
+bool DeleteCopy(const std::string &path);
 // text with each control character shown as {XX}, its code in hexadecimal.
 std::string Printable(const std::string &text);
 // The one printer of qorkmu's output: one line, formatted as printf does,

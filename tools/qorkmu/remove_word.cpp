@@ -53,7 +53,7 @@ int RemoveRecordedCopies(const SettingsFile &settings, const char *file,
             failures++;
             continue;
         }
-        bool gone = DeleteFileA(path.c_str()) != 0;
+        bool gone = DeleteCopy(path);
         DWORD error = gone ? 0 : GetLastError();
         if (gone) {
             Say("%s: deleted %s", key, path.c_str());

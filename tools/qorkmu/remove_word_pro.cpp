@@ -124,7 +124,7 @@ bool RemoveScript(HKEY release, const char *application, const char *script) {
         Say("warning: scripts folder: %s: not deleted", kept.c_str());
         return false;
     }
-    if (DeleteFileA(path.c_str())) {
+    if (DeleteCopy(path)) {
         Say("scripts folder: deleted %s", path.c_str());
         return true;
     }
