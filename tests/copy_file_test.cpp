@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/attribute_cases.h"
 #include "support/import_patch.h"
 #include "support/library.h"
 #include "support/temp_folder.h"
@@ -61,16 +62,7 @@ TEST_F(FileCopy, LeavesTheCopysAttributesAsCopyFileMakesThem) {
     const std::string source_file = source_ + "\\ADDIN.WLL";
     const std::string copy = destination_ + "\\ADDIN.WLL";
     const std::string by_system = temp_.MakeFolder("by CopyFile") + "\\ADDIN.WLL";
-    const struct {
-        const char *name;
-        DWORD attributes;
-    } cases[] = {
-        {"read-only", FILE_ATTRIBUTE_READONLY},
-        {"hidden", FILE_ATTRIBUTE_HIDDEN},
-        {"read-only, hidden and system",
-         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : qor::kRefusingAttributeCases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SetFileAttributesA(source_file.c_str(), FILE_ATTRIBUTE_ARCHIVE | c.attributes));
         ASSERT_TRUE(CopyFileA(source_file.c_str(), by_system.c_str(), FALSE));

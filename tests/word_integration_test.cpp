@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QorKmu01.h"
+#include "support/attribute_cases.h"
 #include "support/child_process.h"
 #include "support/library.h"
 #include "support/registry.h"
@@ -276,22 +277,13 @@ TEST_F(WordIntegration, AReadOnlyOrHiddenAddInIsCopiedWithoutThoseAttributes) {
     SetStartupPath(2, word97);
     const std::string added = source_ + "\\" + kAddIn;
     const struct {
-        const char *name;
-        DWORD attributes;
-    } cases[] = {
-        {"read-only", FILE_ATTRIBUTE_READONLY},
-        {"hidden", FILE_ATTRIBUTE_HIDDEN},
-        {"read-only, hidden and system",
-         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
-    };
-    const struct {
         const char *program, *report;
         std::string folder;
     } words[] = {
         {"ver_word97.exe", "Ver=0008 1:RegRead=2, 2:Install=OK, 3:RegRead=2,", word97},
         {"ver_word2000.exe", "Ver=0009 v9:Install=OK,", startup},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : qor::kRefusingAttributeCases) {
         for (const auto &w : words) {
             SCOPED_TRACE(std::string(c.name) + ", " + w.program);
             const DWORD shipped = FILE_ATTRIBUTE_ARCHIVE | c.attributes;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QorKmu01.h"
+#include "support/attribute_cases.h"
 #include "support/library.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
@@ -226,16 +227,7 @@ TEST_F(WordPro, FoldersTheCodePageCannotSpellAreUsedByTheirShortNames) {
 TEST_F(WordPro, AReadOnlyOrHiddenScriptIsCopiedWithoutThoseAttributes) {
     InstallWordPro();
     const std::string shipped_script = source_ + "\\" + kScript, copy = scripts_ + "\\" + kScript;
-    const struct {
-        const char *name;
-        DWORD attributes;
-    } cases[] = {
-        {"read-only", FILE_ATTRIBUTE_READONLY},
-        {"hidden", FILE_ATTRIBUTE_HIDDEN},
-        {"read-only, hidden and system",
-         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : qor::kRefusingAttributeCases) {
         SCOPED_TRACE(c.name);
         const DWORD shipped = FILE_ATTRIBUTE_ARCHIVE | c.attributes;
         ASSERT_TRUE(SetFileAttributesA(shipped_script.c_str(), shipped));
@@ -703,54 +695,41 @@ TEST_F(WordPro, AListHeldPastTheWaitStopsAt10WithWaitTimeout) {
     EXPECT_EQ(Integrate().code, 0) << "once it is free";
 }
 
-// A holder of the list that ended without releasing it (its thread gone)
-// leaves the mutex abandoned: the next registrations take it over at once
-// and enter their applications, and the list is free after them.
-TEST_F(WordPro, AListLeftByAHolderThatEndedIsTakenOverAtOnce) {
-    InstallWordPro();
-    // The test's handle keeps the mutex in being once its holder has gone.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, kListMutex);
-    ASSERT_NE(mutex, nullptr);
-    DWORD taken = WAIT_FAILED;
-    std::thread([&] { taken = WaitForSingleObject(mutex, 0); }).join();
-    ASSERT_EQ(taken, WAIT_OBJECT_0);
-    LiveThreads threads;
-    for (const char *application : {"A.SMA", "B.SMA"}) {
-        SCOPED_TRACE(application);
-        LONG code = -1;
-        const DWORD elapsed = threads.Run([&] { code = Register(application); });
-        EXPECT_EQ(code, 0);
-        EXPECT_LT(elapsed, kPromptlyMilliseconds);
-        EXPECT_TRUE(Entered(application));
-    }
-    // Free, and no longer abandoned: a registration took it over.
-    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
-    ReleaseMutex(mutex);
-    CloseHandle(mutex);
-}
-
 // Registrations one after the other from threads that stay alive, while
-// another handle keeps the mutex in being: each releases the list when it
-// is done, so the next takes it at once. (One that only closed its handle
-// would leave a live owner, and the next would wait out the 5 s.)
-TEST_F(WordPro, EachRegistrationReleasesTheListForTheNext) {
-    InstallWordPro();
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, kListMutex);  // open, not owned
-    ASSERT_NE(mutex, nullptr);
-    {
-        LiveThreads threads;
-        for (const char *application : {"A.SMA", "B.SMA"}) {
-            SCOPED_TRACE(application);
-            LONG code = -1;
-            const DWORD elapsed = threads.Run([&] { code = Register(application); });
-            EXPECT_EQ(code, 0);
-            EXPECT_LT(elapsed, kPromptlyMilliseconds);
-            EXPECT_TRUE(Entered(application));
+// another handle keeps the mutex in being: each takes the list at once and
+// releases it when it is done, so the next takes it at once too, also
+// after a holder that ended without releasing it (its thread gone: the
+// mutex is abandoned). One that only closed its handle would leave a live
+// owner, and the next would wait out the 5 s.
+TEST_F(WordPro, EachRegistrationTakesTheListAtOnceAndReleasesItForTheNext) {
+    for (bool abandoned : {true, false}) {
+        SCOPED_TRACE(abandoned ? "after a holder that ended" : "a free list");
+        InstallWordPro();
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, kListMutex);  // open, not owned
+        ASSERT_NE(mutex, nullptr);
+        if (abandoned) {
+            DWORD taken = WAIT_FAILED;
+            std::thread([&] { taken = WaitForSingleObject(mutex, 0); }).join();
+            ASSERT_EQ(taken, WAIT_OBJECT_0);
         }
-        EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0) << "held by a live registration";
-        ReleaseMutex(mutex);
+        {
+            LiveThreads threads;
+            for (const char *name : {"A.SMA", "B.SMA"}) {
+                const std::string application = (abandoned ? "Abandoned" : "Free") +
+                                                std::string(name);  // not listed yet
+                SCOPED_TRACE(application);
+                LONG code = -1;
+                const DWORD elapsed = threads.Run([&] { code = Register(application); });
+                EXPECT_EQ(code, 0);
+                EXPECT_LT(elapsed, kPromptlyMilliseconds);
+                EXPECT_TRUE(Entered(application));
+            }
+            EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0)
+                << "held by a live registration, or still abandoned";
+            ReleaseMutex(mutex);
+        }
+        CloseHandle(mutex);
     }
-    CloseHandle(mutex);
 }
 
 TEST_F(WordPro, AnEmptyProgramPathDoesNothing) {
