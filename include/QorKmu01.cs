@@ -3,7 +3,9 @@
 // Texts are passed as string (ANSI); a caller buffer is a StringBuilder and
 // its capacity in bytes, e.g. new StringBuilder(256) and its Capacity.
 // Every function returns an int: 0 for success (QorGetTrueVersion: the
-// version number), else the code listed in QorKmu01.h.
+// version number), else a code listed in QorKmu01.h; each code that the
+// header names is a constant of the class under the same name
+// (QorKmu01.QOR_OK).
 //
 // The result string is the last parameter, in two overloads:
 //  - [MarshalAs(UnmanagedType.AnsiBStr)] ref string: the marshaler hands the
@@ -22,6 +24,45 @@ using System.Text;
 
 public static class QorKmu01
 {
+    // The result codes that QorKmu01.h names, under its names and values.
+
+    // The window exports.
+    public const int QOR_OK = 0;
+    public const int QOR_BAD_CLASS_PATH = 1;
+    public const int QOR_NO_TOP_WINDOW = 2;
+    public const int QOR_NO_DESCENDANT = 3;
+
+    // QorSendPasteToClass, beside QOR_OK, 1 and 2.
+    public const int QOR_ATTACH_REFUSED = 3;
+    public const int QOR_NO_TARGET = 4;
+    public const int QOR_NOT_RESPONDING = 5;
+    public const int QOR_INPUT_REFUSED = 6;
+    public const int QOR_PASTE_BUSY = 7;
+
+    // QorLocateWord and QorLocateLotusWordPro, beside QOR_OK.
+    public const int QOR_PROBE_FAILED = 2;
+
+    // HRESULTs of QorGetUserDataPath and QorGetUserDataPathA (the location
+    // exports return QOR_E_NO_ANSI_PATH's Win32 code, 1113).
+    public const int QOR_E_PATH_TOO_LONG = unchecked((int)0x8007007A);
+    public const int QOR_E_NO_ANSI_PATH = unchecked((int)0x80070459);
+
+    // QorIntegrateWord, beside QOR_OK and Win32 error codes.
+    public const int QOR_WORD_EMPTY_PROGRAM_PATH = 2;
+    public const int QOR_WORD_UNSUPPORTED_FACTOR = 1000;
+    public const int QOR_WORD_NO_VERSION = -1;
+
+    // The steps of QorIntegrateLotusWordPro.
+    public const int QOR_WORDPRO_EMPTY_PROGRAM_PATH = 1;
+    public const int QOR_WORDPRO_NO_WORDPRO_KEY = 2;
+    public const int QOR_WORDPRO_NO_RELEASE_KEY = 3;
+    public const int QOR_WORDPRO_NO_INSTALLED_PATHS = 4;
+    public const int QOR_WORDPRO_NO_SCRIPTS_FOLDER = 6;
+    public const int QOR_WORDPRO_SCRIPT_NOT_COPIED = 7;
+    public const int QOR_WORDPRO_NO_ICON_FOLDER = 8;
+    public const int QOR_WORDPRO_NO_APPLICATION_LIST = 9;
+    public const int QOR_WORDPRO_NOT_ENTERED = 10;
+
     [DllImport("QorKmu01.dll", CharSet = CharSet.Ansi,
         CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]
     public static extern int QorCopyFile(string fileName, string sourceFolder,

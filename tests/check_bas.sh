@@ -11,6 +11,11 @@
 # - each is ByVal As String where the header has a text (LPCSTR, LPSTR),
 #   ByVal As Long for a number or capacity (LONG), ByRef As String for the
 #   result slot (BSTR *); every function is As Long;
+# - every result code that the header names (#define QOR_...) is a
+#   Public Const of the same name As Long, of the same value, once (in
+#   decimal or &H hexadecimal, read as Visual Basic reads it: four digits or
+#   fewer without a closing & make an Integer, so &HFFFF is -1), and no
+#   other constant is defined;
 # - the file has CRLF line ends, as the Visual Basic editor expects.
 # With CALLER, a Visual Basic caller (such as an example of the
 # documentation) is held to the declarations:
@@ -80,6 +85,27 @@ function check_module(d, form) {
     if (D_kinds != header_kinds(D_name))
         fail("QorKmu01.bas: " D_name ": (" D_kinds "), the header asks for (" header_kinds(D_name) ")")
 }
+# A constant's value as Visual Basic reads it: 3, -1, &H7A (an Integer),
+# &H8007007A (a Long), &H7A& (a Long).
+function vb_value(text,    digits, long, v) {
+    gsub(/[ \t]/, "", text)
+    if (text ~ /^-?[0-9]+$/) return decimal(text + 0)
+    if (text !~ /^&[Hh][0-9A-Fa-f]+&?$/) return ""
+    digits = substr(text, 3); long = sub(/&$/, "", digits)
+    if (length(digits) > 8) return ""
+    v = hex_value(digits)
+    if (!long && length(digits) <= 4) return decimal(v >= 32768 ? v - 65536 : v)
+    return signed32(v)
+}
+function check_constant(d,    name, value) {
+    sub(/[ \t]*'.*$/, "", d)
+    if (d !~ /^Public Const QOR_[A-Z0-9_]+ As Long = [^ ]+$/) {
+        fail("QorKmu01.bas: not a Public Const of a result code As Long: " d); return
+    }
+    name = d; sub(/^Public Const /, "", name); sub(/ .*/, "", name)
+    value = d; sub(/^[^=]*= /, "", value)
+    check_code(name, vb_value(value))
+}
 function check_caller_declaration(d,    form) {
     parse(d, "the caller: ")
     if (D_name in bytes) {
@@ -132,7 +158,8 @@ function read_vb(file, kind,    line, d, form, forms) {
         }
         d = d line
         if (d ~ / _$/) { sub(/ _$/, " ", d); continue }
-        if (kind == "module" && d ~ /Declare /) check_module(d, form)
+        if (kind == "module" && d ~ /(^|[ \t])Const[ \t]/) check_constant(d)
+        else if (kind == "module" && d ~ /Declare /) check_module(d, form)
         else if (kind == "declarations" && d ~ /Declare /) check_caller_declaration(d)
         else if (kind == "calls" && d !~ /Declare /) check_calls(d)
         d = ""
@@ -141,7 +168,9 @@ function read_vb(file, kind,    line, d, form, forms) {
     return forms
 }
 BEGIN {
+    code_file = "QorKmu01.bas: "
     exports = read_exports(def, hdr)
+    if (read_codes(hdr) == 0) fail("the header names no result code")
     if (read_vb(bas, "module") != "if else end")
         fail("QorKmu01.bas: the forms are not #If VBA7 Then, #Else, #End If")
     if (exports != 13) fail(exports " exports in the module definition, not 13")
@@ -154,6 +183,7 @@ BEGIN {
     for (name in declared_name)
         if (!(name in bytes)) fail("QorKmu01.bas: " name ": declared but not exported")
     if (lines == 0 || crlf != lines) fail("QorKmu01.bas: " crlf " of " lines " lines end in CRLF")
+    codes_checked()
     if (caller != "") {
         export_calls = 0
         # Its declarations first, wherever they stand, then its calls.

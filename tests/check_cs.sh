@@ -12,7 +12,11 @@
 #   buffer), int for LONG;
 # - an export with a result slot (BSTR *) is declared twice, once with
 #   [MarshalAs(UnmanagedType.AnsiBStr)] ref string and once with ref IntPtr
-#   in that place; every other export once.
+#   in that place; every other export once;
+# - every result code that the header names (#define QOR_...) is a
+#   public const int of the same name and value, once (written in decimal,
+#   or in hexadecimal as unchecked((int)0x...) past int's range), and no
+#   other constant is defined.
 # Usage: check_cs.sh QorKmu01.cs QorKmu01.def QorKmu01.h
 set -eu
 [ $# -eq 3 ] || { echo "usage: $0 CS DEF HEADER" >&2; exit 2; }
@@ -57,20 +61,40 @@ function check(d,    attribute, name, text, n, p, i, types, slot) {
     if (slot == "") fail(name ": (" types "), the header asks for (" expected(name, slots[1]) ")")
     else declared[name, slot]++
 }
+# A constant's value: 3, -1, 0x7A, unchecked((int)0x8007007A).
+function cs_value(text) {
+    gsub(/[ \t]/, "", text)
+    if (text ~ /^-?[0-9]+$/) return decimal(text + 0)
+    if (text ~ /^0[xX][0-9A-Fa-f]+$/ && length(text) <= 10) return decimal(hex_value(substr(text, 3)))
+    if (text ~ /^unchecked\(\(int\)0[xX][0-9A-Fa-f]+\)$/ && length(text) <= 26)
+        return signed32(hex_value(substr(text, 18, length(text) - 18)))
+    return ""
+}
+function check_constant(line,    name, value) {
+    if (line !~ /^[ \t]*public const int QOR_[A-Z0-9_]+ *=[^;]*; *$/) {
+        fail("not a public const int of a result code: " trim(line)); return
+    }
+    name = line; sub(/^[ \t]*public const int /, "", name); sub(/[ =].*/, "", name)
+    value = line; sub(/^[^=]*=/, "", value); sub(/;[ \t]*$/, "", value)
+    check_code(name, cs_value(value))
+}
 # Two declarations for an export with a result slot, one for the others.
 function forms(name) { return parameters[name] ~ /BSTR \*/ ? 2 : 1 }
 BEGIN {
     slots[1] = "[MarshalAs(UnmanagedType.AnsiBStr)] ref string"; slots[2] = "ref IntPtr"
     if (read_exports(def, hdr) != 13) fail("not 13 exports in the module definition")
+    if (read_codes(hdr) == 0) fail("the header names no result code")
     d = ""; externs = 0; checked = 0
     while ((getline line < cs) > 0) {
         if (line ~ /^[ \t]*\/\//) continue
+        if (d == "" && line ~ /(^|[ \t])const[ \t]/) { check_constant(line); continue }
         if (line ~ /[ \t]extern[ \t]/) externs++
         if (d == "" && line !~ /^[ \t]*\[DllImport\(/) continue
         d = d " " line
         if (d ~ /\) *; *$/) { check(trim(d)); checked++; d = "" }
     }
     if (externs != checked) fail(externs " extern declarations, " checked " behind a DllImport")
+    codes_checked()
     for (name in bytes)
         for (s = 1; s <= forms(name); s++)
             if (declared[name, slots[s]] != 1)

@@ -7,9 +7,8 @@
 # is configured afresh, built with mingw, and run under Wine with the DLL
 # copied beside it from QorKmu01::QorKmu01's location.
 # The package serves the architecture of the caller's toolchain: a kit of
-# this build's architecture turns a project of the other away; the same kit
-# with the other architecture's build installed beside it (built here from
-# the sources) serves both.
+# this build's architecture turns a project of the other away (a kit of
+# both, as the two release archives unpack, is release_kit_test.sh's).
 # Usage: cmake_consumer_test.sh BUILD-DIR SOURCE-DIR x86|x64
 set -eu
 build=$(cd "$1" && pwd)
@@ -50,8 +49,6 @@ runs() {
     ran=$(cd "$work/$1" && wine app.exe 2>/dev/null | tr -d '\r')
     [ "$ran" = "version 1, bad class path 1" ] || fail "$1: the caller printed: $ran"
 }
-# format NAME: the object format of the DLL copied beside the caller.
-format() { x86_64-w64-mingw32-objdump -f "$work/$1/QorKmu01.dll" 2>/dev/null | sed -n 's/^.*file format //p'; }
 
 cmake --install "$build" --prefix "$work/kit" >/dev/null
 for way in package subdirectory fetch; do
@@ -109,26 +106,8 @@ elif ! tr -s ' \n' '  ' <"$work/turned-away.log" | grep -q "holds no $other QorK
     tail -n 10 "$work/turned-away.log"
 fi
 
-# The other architecture installed beside it: one kit, both served.
-cmake -S "$source" -B "$work/other" -DCMAKE_TOOLCHAIN_FILE="$(toolchain "$other")" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$work/other.log" 2>&1 &&
-cmake --build "$work/other" -j 4 >>"$work/other.log" 2>&1 &&
-cmake --install "$work/other" --prefix "$work/kit" >>"$work/other.log" 2>&1 ||
-    { fail "the $other build does not install:"; tail -n 20 "$work/other.log"; }
-for a in x86 x64; do
-    consume "both-$a" "$a" package "$work/kit" || continue
-    case $a in
-        x86) [ "$(format both-$a)" = pei-i386 ] || fail "an x86 caller got a $(format both-$a) DLL" ;;
-        x64) [ "$(format both-$a)" = pei-x86-64 ] || fail "an x64 caller got a $(format both-$a) DLL" ;;
-    esac
-    # 32-bit Windows runs no 64-bit program.
-    if [ "$a" = x86 ] || [ "${WINEARCH:-win32}" = win64 ]; then
-        runs "both-$a"
-    fi
-done
-
 if [ "$failures" -eq 0 ]; then
     echo "find_package, add_subdirectory, FetchContent: built and ran; $other turned away" \
-        "from an $arch kit; a kit of both serves both: ok"
+        "from an $arch kit: ok"
 fi
 exit "$failures"

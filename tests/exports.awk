@@ -39,3 +39,56 @@ function read_exports(def, hdr,    line, f, nb, count, proto, name, args, n, a, 
     close(hdr)
     return count
 }
+
+# The result codes that the header names (#define QOR_...), for the checks
+# that hold another language's constants to them. read_codes(hdr) fills
+# codes[name] with each one's value as a signed 32-bit number in decimal
+# ("" where the header writes it in a form of no rule) and returns how many
+# there are; check_code(name, value) counts one constant of the other
+# language against them, and codes_checked() fails each code that is not
+# defined exactly once. The caller's fail(message) reports, each message
+# after code_file (the file's name and a colon, or nothing).
+function hex_value(digits,    i, v) {
+    v = 0
+    for (i = 1; i <= length(digits); i++)
+        v = v * 16 + index("0123456789abcdef", tolower(substr(digits, i, 1))) - 1
+    return v
+}
+function decimal(v) { return sprintf("%.0f", v) }
+function signed32(v) { return decimal(v >= 2147483648 ? v - 4294967296 : v) }
+# 3, ((LONG)-1), ((LONG)0x8007007AL)
+function c_value(text) {
+    gsub(/[ \t]/, "", text)
+    if (text ~ /^\(\(LONG\).*\)$/) text = substr(text, 8, length(text) - 8)
+    sub(/[Ll]$/, "", text)
+    if (text ~ /^-?[0-9]+$/) return decimal(text + 0)
+    if (text ~ /^0[xX][0-9A-Fa-f]+$/ && length(text) <= 10) return signed32(hex_value(substr(text, 3)))
+    return ""
+}
+function read_codes(hdr,    line, name, value, count) {
+    count = 0
+    while ((getline line < hdr) > 0) {
+        if (line !~ /^#define[ \t]+QOR_[A-Z0-9_]+[ \t]/) continue
+        sub(/\/\*.*/, "", line)
+        sub(/^#define[ \t]+/, "", line)
+        name = line; sub(/[ \t].*/, "", name)
+        value = line; sub(/^[A-Z0-9_]+/, "", value)
+        codes[name] = c_value(value)
+        if (codes[name] == "") fail("the header writes " name " in a form of no rule: " trim(value))
+        count++
+    }
+    close(hdr)
+    return count
+}
+function check_code(name, value) {
+    constant_count[name]++
+    if (!(name in codes)) fail(code_file name ": the header names no such code")
+    else if (codes[name] == "") return
+    else if (value == "") fail(code_file name ": a value of no rule")
+    else if (value != codes[name]) fail(code_file name " is " value ", the header's " codes[name])
+}
+function codes_checked(    name) {
+    for (name in codes)
+        if (constant_count[name] != 1)
+            fail(code_file name ": defined " (constant_count[name] + 0) " times, not once")
+}

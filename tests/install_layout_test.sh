@@ -29,7 +29,9 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$work/kit" >/dev/null
-layout="README.md
+layout="CHANGELOG.md
+LICENSE
+README.md
 docs/callers.md
 docs/exports.md
 docs/maintainers.md
@@ -92,18 +94,14 @@ package=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$work/kit/lib/cmake/Qo
 [ "$package" = "$version" ] || fail "the CMake package's version is $package, the header's $version"
 
 # A caller built against the installed header and import library.
-cat > "$work/caller.c" <<'C'
-#include <stdio.h>
-#include "QorKmu01.h"
-/* Every named code is a constant of C. */
-static const long codes[] = {
-    QOR_OK, QOR_BAD_CLASS_PATH, QOR_NO_TOP_WINDOW, QOR_NO_DESCENDANT, QOR_ATTACH_REFUSED,
-    QOR_NO_TARGET, QOR_PROBE_FAILED, QOR_E_PATH_TOO_LONG, QOR_E_NO_ANSI_PATH,
-    QOR_WORD_EMPTY_PROGRAM_PATH, QOR_WORD_NO_VERSION,
-    QOR_WORD_UNSUPPORTED_FACTOR, QOR_WORDPRO_EMPTY_PROGRAM_PATH, QOR_WORDPRO_NO_WORDPRO_KEY,
-    QOR_WORDPRO_NO_RELEASE_KEY, QOR_WORDPRO_NO_INSTALLED_PATHS, QOR_WORDPRO_NO_SCRIPTS_FOLDER,
-    QOR_WORDPRO_SCRIPT_NOT_COPIED, QOR_WORDPRO_NO_ICON_FOLDER, QOR_WORDPRO_NO_APPLICATION_LIST,
-    QOR_WORDPRO_NOT_ENTERED};
+code_names=$(sed -n 's/^#define \(QOR_[A-Z0-9_]*\) .*/\1/p' "$work/kit/include/QorKmu01.h")
+{
+    printf '#include <stdio.h>\n#include "QorKmu01.h"\n'
+    printf '/* Every named code is a constant of C. */\nstatic const long codes[] = {\n'
+    printf '    %s,\n' $code_names
+    printf '};\n'
+} > "$work/caller.c"
+cat >> "$work/caller.c" <<'C'
 int main(void) {
     BSTR s = NULL;
     char path[MAX_PATH];
@@ -122,7 +120,7 @@ $gnu-gcc -Wall -Werror -I "$work/kit/include" "$work/caller.c" \
     -L "$lib" -lQorKmu01 -loleaut32 -o "$bin/caller.exe" || fail "caller does not build"
 ran=$(cd "$bin" && wine caller.exe 2>/dev/null | tr -d '\r')
 [ "$ran" = "version $(field MAJOR), code 1, result 0 bytes
-$text, 21 codes, 1 1" ] || fail "caller printed: $ran"
+$text, $(echo $code_names | wc -w) codes, 1 1" ] || fail "caller printed: $ran"
 
 # The same caller against an import library made from the shipped definition.
 $gnu-dlltool -m $machine -k -d "$lib/QorKmu01.def" -l "$work/made.a" &&

@@ -1,0 +1,76 @@
+// The version resources of the two images that the kit ships, QorKmu01.dll
+// and qorkmu.exe, as Windows' file properties show them: the company and
+// the copyright that LICENSE states (QOR_LICENSE_COPYRIGHT, its copyright
+// line as CMake read it), the product and its version, each image's name.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QorKmu01.h"
+#include "support/paths.h"
+
+namespace {
+
+struct Image {
+    const char *file;
+    DWORD type;
+    const char *description;
+    const char *internal_name;
+};
+
+const Image kImages[] = {
+    {"QorKmu01.dll", VFT_DLL, "QorKmu01", "QorKmu01"},
+    {"qorkmu.exe", VFT_APP, "QorKmu01 support tool", "qorkmu"},
+};
+
+std::string Text(const std::vector<BYTE> &block, const char *name) {
+    void *value = nullptr;
+    UINT length = 0;
+    std::string path = std::string("\\StringFileInfo\\040904E4\\") + name;
+    if (!VerQueryValueA(block.data(), path.c_str(), &value, &length) || length == 0)
+        return "<missing>";
+    return std::string(static_cast<char *>(value));
+}
+
+TEST(VersionResource, NamesTheLicensesHolderAndTheHeadersVersion) {
+    const std::string copyright = QOR_LICENSE_COPYRIGHT;
+    // "Copyright (c) 2026 The QorKmu01 developers": the holder follows the year.
+    const std::string prefix = "Copyright (c) 2026 ";
+    ASSERT_EQ(copyright.compare(0, prefix.size(), prefix), 0) << copyright;
+    const std::string holder = copyright.substr(prefix.size());
+    ASSERT_EQ(holder, "The QorKmu01 developers");
+
+    for (const Image &image : kImages) {
+        SCOPED_TRACE(image.file);
+        const std::string path = qor::BesideProgram(image.file);
+        DWORD handle = 0;
+        DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+        ASSERT_GT(size, 0u) << "error " << GetLastError();
+        std::vector<BYTE> block(size);
+        ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
+
+        EXPECT_EQ(Text(block, "CompanyName"), holder);
+        EXPECT_EQ(Text(block, "LegalCopyright"), copyright);
+        EXPECT_EQ(Text(block, "ProductName"), "QorKmu01");
+        EXPECT_EQ(Text(block, "FileDescription"), image.description);
+        EXPECT_EQ(Text(block, "InternalName"), image.internal_name);
+        EXPECT_EQ(Text(block, "OriginalFilename"), image.file);
+        EXPECT_EQ(Text(block, "FileVersion"), QORKMU01_VERSION_TEXT);
+        EXPECT_EQ(Text(block, "ProductVersion"), QORKMU01_VERSION_TEXT);
+
+        VS_FIXEDFILEINFO *fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+        EXPECT_EQ(fixed->dwFileType, image.type);
+        EXPECT_EQ(fixed->dwFileVersionMS, DWORD(MAKELONG(QORKMU01_VERSION_MINOR, QORKMU01_VERSION_MAJOR)));
+        EXPECT_EQ(fixed->dwFileVersionLS,
+                  DWORD(MAKELONG(QORKMU01_VERSION_REVISION, QORKMU01_VERSION_BUILD)));
+        EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+        EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+    }
+}
+
+}  // namespace
