@@ -57,6 +57,11 @@ case $arch in
     x86) [ "$objdump_format" = pei-i386 ] || fail "x86/bin/QorKmu01.dll is $objdump_format" ;;
     x64) [ "$objdump_format" = pei-x86-64 ] || fail "x64/bin/QorKmu01.dll is $objdump_format" ;;
 esac
+# qorkmu loads the DLL itself, by its full path: an import would keep it
+# from starting without one, or beside one of the other bitness.
+if $gnu-objdump -p "$bin/qorkmu.exe" | grep -qi 'DLL Name: QorKmu01'; then
+    fail "qorkmu.exe imports QorKmu01.dll"
+fi
 
 # Each export as the architecture's callers reference it, in both import
 # libraries; the installed definition names the same exports at the same

@@ -53,7 +53,7 @@ TEST(Qorkmu, BadArgumentsGiveUsageAndStatus2) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{}, "usage: qorkmu COMMAND"},
+        {{}, "usage: qorkmu [--dll PATH] COMMAND"},
         {{"bogus"}, "unknown command \"bogus\""},
         {{"copy-file", "a"}, "usage: qorkmu copy-file FILE SOURCE-FOLDER DESTINATION-FOLDER"},
         {{"version"}, "usage: qorkmu version PROGRAM"},
@@ -101,7 +101,8 @@ TEST(Qorkmu, CopiesAFileAndReportsTheSystemsCode) {
 }
 
 TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
-    // A 0 says why: each case is a file the library reads 0 from.
+    // A 0 says why: each case is a file the library reads 0 from. (The
+    // lines after the first are qorkmu_loading_test's.)
     const struct {
         std::string program, out;
     } versions[] = {
@@ -116,7 +117,7 @@ TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
         SCOPED_TRACE(v.program);
         ChildResult r = Qorkmu({"version", v.program});
         EXPECT_EQ(r.exit_code, v.out == "QorGetTrueVersion = 8\n" ? 0u : 1u);
-        EXPECT_EQ(r.out, v.out);
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), v.out);
     }
     ChildResult r;
 
@@ -129,7 +130,7 @@ TEST(Qorkmu, ReadsVersionsFolderAndLanguage) {
     EXPECT_TRUE(Has(r.out, "buffer: \"" + folder + "\"")) << r.out;
     r = Qorkmu({"user-data-path-a", "255"});
     EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_TRUE(Has(r.out, "QorGetUserDataPathA = -2147024774 (the capacity is under 256)\n"))
+    EXPECT_TRUE(Has(r.out, "QorGetUserDataPathA = 0x8007007A (the capacity is under 256)\n"))
         << r.out;
     EXPECT_TRUE(Has(r.out, "buffer: \"\"")) << r.out;
     r = Qorkmu({"user-data-path-a", "0"});
@@ -256,8 +257,10 @@ class QorkmuMachine : public ::testing::Test {
 };
 
 TEST_F(QorkmuMachine, LocatesAndIntegrates) {
+    // Asked, the shell answers that no program is associated: the call did
+    // what was asked.
     ChildResult r = Qorkmu({"locate-word"});
-    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, "QorLocateWord = 0 (no program is associated)\nresult: \"\"\n");
     std::string word = Fixture("ver_word97.exe");
     qor::SetRegistryText(HKEY_CLASSES_ROOT, ".doc", "", "QorkmuTest.Doc");
@@ -267,7 +270,8 @@ TEST_F(QorkmuMachine, LocatesAndIntegrates) {
     EXPECT_EQ(r.exit_code, 0u);
     EXPECT_EQ(r.out, "QorLocateWord = 0 (found)\nresult: \"" + word + "\"\n");
     r = Qorkmu({"locate-word-pro"});
-    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out, "QorLocateLotusWordPro = 0 (no program is associated)\nresult: \"\"\n");
 
     std::string source = temp_.MakeFolder("source"), startup = temp_.MakeFolder("startup");
     temp_.WriteFile("source\\ADDIN.WLL", "add-in");
@@ -275,7 +279,8 @@ TEST_F(QorkmuMachine, LocatesAndIntegrates) {
                          "STARTUP-PATH", startup);
     r = Qorkmu({"integrate-word", word, source, "ADDIN.WLL"});
     EXPECT_EQ(r.exit_code, 0u);
-    EXPECT_EQ(r.out, "QorIntegrateWord = 0 (installed)\n"
+    EXPECT_EQ(r.out, "QorIntegrateWord = 0 (installed into 1 of 3 targets; 2 not installed: "
+                     "1:RegRead=2, 3:RegRead=2)\n"
                      "report: \"Ver=0008 1:RegRead=2, 2:Install=OK, 3:RegRead=2,\"\n");
     // Nothing installed, each named for what happened: a file without a
     // version gives QOR_WORD_NO_VERSION, and a negative version's product is
@@ -307,7 +312,8 @@ TEST_F(QorkmuMachine, LocatesAndIntegrates) {
     EXPECT_EQ(r.out, "QorIntegrateWord = 2 (the program path is empty)\nreport: \"\"\n");
     r = Qorkmu({"integrate-word", word, source, "NONE.WLL"});
     EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_TRUE(Has(r.out, "QorIntegrateWord = 2 (Win32 error 2")) << r.out;
+    EXPECT_TRUE(Has(r.out, "QorIntegrateWord = 2 (installed into 0 of 3 targets; 3 not installed: "
+                           "1:RegRead=2, 2:Install=2, 3:RegRead=2; Win32 error 2")) << r.out;
     EXPECT_TRUE(Has(r.out, "report: \"Ver=0008 1:RegRead=2, 2:Install=2, 3:RegRead=2,\"\n"))
         << r.out;
 
@@ -350,7 +356,8 @@ TEST_F(QorkmuMachine, QueriesAndPastesIntoWindowsOfAnotherProcess) {
     EXPECT_EQ(r.exit_code, 1u);
     r = Qorkmu({"send-paste", top + "," + top + "Pane"});
     EXPECT_EQ(r.exit_code, 0u);
-    EXPECT_EQ(r.out, "QorSendPasteToClass = 0 (Ctrl+V posted)\n");
+    EXPECT_EQ(r.out, "QorSendPasteToClass = 0 (Ctrl+V posted to the window of class " + top +
+                         "Pane)\n");
     r = Qorkmu({"send-paste", ",x"});
     EXPECT_EQ(r.exit_code, 1u);
     EXPECT_EQ(r.out, "QorSendPasteToClass = 1 (the class path is empty or begins with a comma)\n");
@@ -430,9 +437,12 @@ TEST_F(QorkmuMachine, RemoveWordDeletesTheRecordedCopiesAndTheirRecords) {
         EXPECT_EQ(r.exit_code, 2u);
         EXPECT_TRUE(Has(r.err, "is not a plain file name")) << r.err;
     }
+    // Nothing recorded where there is no KM40.INI: nothing to remove.
     r = Qorkmu({"remove-word", temp_.path() + "\\nowhere", "ADDIN.WLL"});
-    EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_TRUE(Has(r.out, "could not read")) << r.out;
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_TRUE(Has(r.out, temp_.path() + "\\nowhere\\KM40.INI is not there: nothing recorded in "
+                                          "it\n"))
+        << r.out;
 }
 
 // A copy left read-only (by an installation before the installers cleared
@@ -606,7 +616,7 @@ TEST_F(QorkmuMachine, RemoveWordTakesOutTheRecordsOfTheVirtualStoreCopy) {
         const std::string own = c.own_records
             ? "records in " + source.ini() + ":\nWllDest1: deleted " + both + "\\ADDIN.WLL\n"
               "WllDest1: record removed from " + source.ini() + "\n"
-            : "could not read " + source.ini() + ": ";
+            : source.ini() + " is not there: nothing recorded in it\n";
         EXPECT_TRUE(Has(r.out, own)) << r.out;
         const std::string store = source.store_ini();
         const std::string store_both =
@@ -633,8 +643,9 @@ TEST_F(QorkmuMachine, RemoveWordProTakesOutTheEntryAndTheScript) {
     const std::string installed = std::string(kRelease) + "\\lwpuser.ini\\InstalledPaths";
     const std::string list = std::string(kRelease) + "\\lwpuser.ini\\AutoApplication";
     ChildResult r = Qorkmu({"remove-word-pro", "C:\\KmApp\\A.SMA", "S.LSS"});
-    EXPECT_EQ(r.exit_code, 1u) << "no Word Pro settings";
-    EXPECT_TRUE(Has(r.out, "could not open HKEY_CURRENT_USER\\Software\\Lotus")) << r.out;
+    EXPECT_EQ(r.exit_code, 0u) << "no Word Pro settings: nothing to remove";
+    EXPECT_EQ(r.out, "no HKEY_CURRENT_USER\\Software\\Lotus\\WordPro\\97.0 key: Word Pro is not "
+                     "set up, nothing to remove\n");
 
     std::string source = temp_.MakeFolder("source"), scripts = temp_.MakeFolder("scripts");
     temp_.WriteFile("source\\A.SMA", "application");
@@ -1125,9 +1136,8 @@ TEST_F(QorkmuDoctor, IgnoresAVirtualStoreFileForAnUnprotectedSourceFolder) {
         EXPECT_FALSE(Has(r.out, "VirtualStore")) << r.out;
         EXPECT_EQ(r.exit_code, 0u) << r.out;
         r = Qorkmu({"remove-word", source.path(), "ADDIN.WLL"});
-        EXPECT_TRUE(Has(r.out, "could not read " + source.ini() + ":")) << r.out;
-        EXPECT_FALSE(Has(r.out, "VirtualStore")) << r.out;
-        EXPECT_EQ(r.exit_code, 1u) << "no settings file to read";
+        EXPECT_EQ(r.out, source.ini() + " is not there: nothing recorded in it\n");
+        EXPECT_EQ(r.exit_code, 0u) << "no settings file: nothing to remove";
         EXPECT_EQ(qor::ReadFileText(copy), "add-in");
         EXPECT_EQ(RecordOf(source.store_ini(), "WllDest"), present);
     }

@@ -41,8 +41,11 @@ std::string WithoutCarriageReturns(std::string s) {
 }  // namespace
 
 ChildResult RunChild(const char *program, const std::vector<std::string> &args) {
+    return RunProgram(BesideProgram(program), args);
+}
+
+ChildResult RunProgram(const std::string &path, const std::vector<std::string> &args) {
     TempFolder temp;
-    std::string path = BesideProgram(program);
     std::string command = Quote(path);
     for (const std::string &a : args) command += " " + Quote(a);
     HANDLE out = InheritableFile(temp.path() + "\\out.txt");

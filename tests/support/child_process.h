@@ -15,5 +15,7 @@ struct ChildResult {
 // program: a file beside the running program. Arguments are quoted by the
 // rules of the C runtime's command-line parsing.
 ChildResult RunChild(const char *program, const std::vector<std::string> &args);
+// The same for a program given by its full path.
+ChildResult RunProgram(const std::string &path, const std::vector<std::string> &args);
 
 }  // namespace qor

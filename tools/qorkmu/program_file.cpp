@@ -1,5 +1,6 @@
-// What support needs to know of a program file: its machine, why it gives
-// no version, and which QorKmu01.dll this process loaded.
+// What support needs to know of a program file: its machine, its version
+// numbers, why it gives no version, and which QorKmu01.dll this process
+// bound.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,13 +9,12 @@
 #include "environment/version_library.h"
 #include "frame/ansi_path.h"
 #include "frame/capacities.h"
+#include "frame/resources.h"
 #include "qorkmu.h"
 
 namespace qorkmu {
 
 namespace {
-
-const char kLibraryName[] = "QorKmu01.dll";
 
 #define QORKMU_TEXT(x) #x
 #define QORKMU_NUMBER(x) QORKMU_TEXT(x)
@@ -29,26 +29,32 @@ Machine MachineOf(const IMAGE_DOS_HEADER &dos, const IMAGE_NT_HEADERS *nt, WORD 
     return Machine::kOther;
 }
 
-// The numeric file version of the version resource, "" when there is none.
-std::string FileVersion(const char *path) {
-    qor::VersionLibrary library;
-    DWORD handle = 0;
-    DWORD size = library.loaded() ? library.InfoSize(path, &handle) : 0;
-    if (size == 0) return "";
-    std::vector<char> block(size);
-    void *value = nullptr;
-    UINT length = 0;
-    if (!library.Info(path, handle, size, block.data()) ||
-        !library.QueryValue(block.data(), "\\", &value, &length) ||
-        length < sizeof(VS_FIXEDFILEINFO))
-        return "";
-    const auto *info = static_cast<const VS_FIXEDFILEINFO *>(value);
+Machine MachineOfFile(HANDLE opened, WORD *number, WORD *characteristics) {
+    qor::FileHandle file(opened);
+    if (!file.held()) return Machine::kUnreadable;
+    IMAGE_DOS_HEADER dos = {};
+    IMAGE_NT_HEADERS nt = {};
+    DWORD got = 0;
+    // The signature and the file header; the optional header is not needed.
+    const DWORD wanted = sizeof nt.Signature + sizeof nt.FileHeader;
+    bool read = ReadFile(file.get(), &dos, sizeof dos, &got, nullptr) && got == sizeof dos &&
+                dos.e_magic == IMAGE_DOS_SIGNATURE && dos.e_lfanew > 0 &&
+                SetFilePointer(file.get(), dos.e_lfanew, nullptr, FILE_BEGIN) ==
+                    DWORD(dos.e_lfanew) &&
+                ReadFile(file.get(), &nt, wanted, &got, nullptr) && got == wanted;
+    if (!read) return Machine::kNotProgram;
+    *characteristics = nt.FileHeader.Characteristics;
+    return MachineOf(dos, &nt, number);
+}
+
+const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::string Dotted(DWORD most, DWORD least) {
     char text[64];
-    std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu",
-                  static_cast<unsigned long>(HIWORD(info->dwFileVersionMS)),
-                  static_cast<unsigned long>(LOWORD(info->dwFileVersionMS)),
-                  static_cast<unsigned long>(HIWORD(info->dwFileVersionLS)),
-                  static_cast<unsigned long>(LOWORD(info->dwFileVersionLS)));
+    std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu", static_cast<unsigned long>(HIWORD(most)),
+                  static_cast<unsigned long>(LOWORD(most)),
+                  static_cast<unsigned long>(HIWORD(least)),
+                  static_cast<unsigned long>(LOWORD(least)));
     return text;
 }
 
@@ -64,22 +70,19 @@ bool IsMissing(const std::string &path) {
 }
 
 Machine ReadMachine(const std::string &path, WORD *number) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Machine::kUnreadable;
-    IMAGE_DOS_HEADER dos = {};
-    IMAGE_NT_HEADERS nt = {};
-    DWORD got = 0;
-    // The signature and the file header; the optional header is not needed.
-    const DWORD wanted = sizeof nt.Signature + sizeof nt.FileHeader;
-    bool read = ReadFile(file, &dos, sizeof dos, &got, nullptr) && got == sizeof dos &&
-                dos.e_magic == IMAGE_DOS_SIGNATURE && dos.e_lfanew > 0 &&
-                SetFilePointer(file, dos.e_lfanew, nullptr, FILE_BEGIN) == DWORD(dos.e_lfanew) &&
-                ReadFile(file, &nt, wanted, &got, nullptr) && got == wanted;
-    CloseHandle(file);
-    return read ? MachineOf(dos, &nt, number) : Machine::kNotProgram;
+    WORD characteristics = 0;
+    return MachineOfFile(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                     0, nullptr),
+                         number, &characteristics);
 }
+
+Machine ReadMachine(const std::wstring &path, WORD *number, WORD *characteristics) {
+    return MachineOfFile(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                     0, nullptr),
+                         number, characteristics);
+}
+
+Machine OwnMachine() { return sizeof(void *) == 8 ? Machine::k64Bit : Machine::k32Bit; }
 
 std::string DescribeMachine(Machine machine, WORD number) {
     switch (machine) {
@@ -94,6 +97,31 @@ std::string DescribeMachine(Machine machine, WORD number) {
     return text;
 }
 
+FixedVersion ReadFixedVersion(const std::string &path) {
+    FixedVersion version;
+    qor::VersionLibrary library;
+    DWORD handle = 0;
+    DWORD size = library.loaded() ? library.InfoSize(path.c_str(), &handle) : 0;
+    if (size == 0) {
+        version.why_none = library.loaded() ? "no version resource" : "version.dll did not load";
+        return version;
+    }
+    version.resource = true;
+    std::vector<char> block(size);
+    void *value = nullptr;
+    UINT length = 0;
+    if (!library.Info(path.c_str(), handle, size, block.data()) ||
+        !library.QueryValue(block.data(), "\\", &value, &length) ||
+        length < sizeof(VS_FIXEDFILEINFO)) {
+        version.why_none = "the version resource holds no fixed file information";
+        return version;
+    }
+    const auto *info = static_cast<const VS_FIXEDFILEINFO *>(value);
+    version.file = Dotted(info->dwFileVersionMS, info->dwFileVersionLS);
+    version.product = Dotted(info->dwProductVersionMS, info->dwProductVersionLS);
+    return version;
+}
+
 std::string WhyNoVersion(const std::string &path) {
     if (IsMissing(path)) return "the file is missing";
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -101,7 +129,7 @@ std::string WhyNoVersion(const std::string &path) {
         return "the file cannot be looked at: " + SystemMessage(LONG(error)) + " (error " +
                std::to_string(error) + ")";
     }
-    if (FileVersion(path.c_str()).empty()) return "the file has no version resource";
+    if (!ReadFixedVersion(path).resource) return "the file has no version resource";
     return "its version resource states no major version above 0";
 }
 
@@ -116,9 +144,20 @@ std::string ProbeFolder() {
     return folder;
 }
 
+std::string AnsiFromWide(const std::wstring &path) {
+    char spelled[qor::kTextCapacity * 4];
+    if (qor::AnsiPathFromWide(path.c_str(), spelled) == 0) return spelled;
+    // Only to name it in a message: with the code page's stand-ins.
+    const int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return "";
+    std::vector<char> text(size_t(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, text.data(), size, nullptr, nullptr);
+    return text.data();
+}
+
 LoadedLibrary DescribeLoadedLibrary() {
     LoadedLibrary library;
-    HMODULE module = GetModuleHandleA(kLibraryName);
+    HMODULE module = BoundLibrary();
     if (module == nullptr) return library;
     // The full path in UTF-16, then in a form this program's ANSI output
     // spells: the short name where the code page cannot.
@@ -126,7 +165,7 @@ LoadedLibrary DescribeLoadedLibrary() {
     DWORD n = GetModuleFileNameW(module, wide, 32768);
     char path[qor::kTextCapacity * 4];
     if (n > 0 && n < 32768 && qor::AnsiPathFromWide(wide, path) == 0) library.path = path;
-    library.version = library.path.empty() ? "" : FileVersion(path);
+    library.version = library.path.empty() ? "" : ReadFixedVersion(path).file;
     const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(module);
     const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(
         reinterpret_cast<const BYTE *>(module) + dos->e_lfanew);

@@ -51,6 +51,9 @@ struct Command {
     const char *summary;
     const char *codes;
     int (*run)(const Args &);
+    // Whether QorKmu01.dll is loaded before the command runs: version loads
+    // it itself, and the removals do not call it.
+    bool bind_first = true;
 };
 
 // A meaning for each step code of an export; pass-through codes get the
@@ -60,20 +63,32 @@ struct Meaning {
     const char *text;
 };
 
-void PrintCode(const char *export_name, LONG code, const std::vector<Meaning> &steps,
-               bool win32_otherwise) {
+// What an export's codes are beside its step codes: nothing more, the
+// system's error codes, or HRESULTs (shown in hexadecimal, as the docs and
+// the header write them).
+enum class Codes { kSteps, kWin32, kHresult };
+
+std::string Win32Meaning(LONG code) {
+    const std::string system = SystemMessage(code);
+    return "Win32 error " + std::to_string(code) + (system.empty() ? "" : ": " + system);
+}
+
+void PrintCode(const char *export_name, LONG code, const std::vector<Meaning> &steps, Codes kind) {
     std::string meaning;
     for (const Meaning &m : steps)
         if (m.code == code) meaning = m.text;
-    if (meaning.empty() && win32_otherwise && code != 0) {
-        std::string system = SystemMessage(code);
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%lX", static_cast<unsigned long>(code));
-        meaning = (code < 0 ? std::string("HRESULT ") + hex : "Win32 error " + std::to_string(code)) +
-                  (system.empty() ? "" : ": " + system);
-    }
-    Say("%s = %ld%s%s%s", export_name, static_cast<long>(code),
-                meaning.empty() ? "" : " (", meaning.c_str(), meaning.empty() ? "" : ")");
+    // A negative code from an export of Win32 codes is an HRESULT as well.
+    const bool hresult =
+        code != 0 && (kind == Codes::kHresult || (kind == Codes::kWin32 && code < 0));
+    if (meaning.empty() && kind != Codes::kSteps && code != 0)
+        meaning = hresult ? SystemMessage(code) : Win32Meaning(code);
+    char number[16];
+    if (hresult)
+        std::snprintf(number, sizeof number, "0x%08lX", static_cast<unsigned long>(code));
+    else
+        std::snprintf(number, sizeof number, "%ld", static_cast<long>(code));
+    Say("%s = %s%s%s%s", export_name, number, meaning.empty() ? "" : " (", meaning.c_str(),
+        meaning.empty() ? "" : ")");
 }
 
 void PrintText(const char *label, const std::string &text) {
@@ -114,13 +129,13 @@ LONG ParseCapacity(const Args &a, size_t index, LONG fallback, bool *ok) {
 // A caller buffer of the capacity, with guard bytes behind it that must
 // stay untouched.
 int RunIntoBuffer(LONG capacity, LONG (*call)(char *, LONG, const Args &), const Args &a,
-                  const char *export_name, const std::vector<Meaning> &codes, bool win32) {
+                  const char *export_name, const std::vector<Meaning> &codes, Codes kind) {
     const size_t kGuard = 16;
     const char kFill = '\x5A';
     size_t size = capacity > 0 ? size_t(capacity) : 0;
     std::vector<char> buffer(size + kGuard, kFill);
     LONG code = call(buffer.data(), capacity, a);
-    PrintCode(export_name, code, codes, win32);
+    PrintCode(export_name, code, codes, kind);
     const void *end = size > 0 ? std::memchr(buffer.data(), 0, size) : nullptr;
     if (end != nullptr)
         PrintText("buffer", std::string(buffer.data(), static_cast<const char *>(end) - buffer.data()));
@@ -137,30 +152,57 @@ int RunIntoBuffer(LONG capacity, LONG (*call)(char *, LONG, const Args &), const
 
 int CopyFileCommand(const Args &a) {
     LONG code = QorCopyFile(a[0], a[1], a[2]);
-    PrintCode("QorCopyFile", code, {{0, "copied"}}, true);
+    PrintCode("QorCopyFile", code, {{0, "copied"}}, Codes::kWin32);
     return Status(code);
 }
 
+// The version numbers and machine that qorkmu reads itself need no
+// library: they still show what a file is (a QorKmu01.dll of the other
+// bitness, say) where QorGetTrueVersion cannot be called.
 int VersionCommand(const Args &a) {
-    LONG version = QorGetTrueVersion(a[0]);
-    std::string why = version == 0 ? " (" + WhyNoVersion(a[0]) + ")" : "";
-    Say("QorGetTrueVersion = %ld%s", static_cast<long>(version), why.c_str());
+    const bool bound = BindLibrary();
+    LONG version = 0;
+    if (bound) {
+        version = QorGetTrueVersion(a[0]);
+        std::string why = version == 0 ? " (" + WhyNoVersion(a[0]) + ")" : "";
+        Say("QorGetTrueVersion = %ld%s", static_cast<long>(version), why.c_str());
+    }
+    if (IsMissing(a[0])) {
+        if (!bound) Say("the file is missing");
+        return bound ? kFailed : kUsage;
+    }
+    const FixedVersion fixed = ReadFixedVersion(a[0]);
+    const std::string none = "none (" + fixed.why_none + ")";
+    Say("file version: %s", fixed.file.empty() ? none.c_str() : fixed.file.c_str());
+    Say("product version: %s", fixed.product.empty() ? none.c_str() : fixed.product.c_str());
+    WORD number = 0;
+    Say("bitness: %s", DescribeMachine(ReadMachine(a[0], &number), number).c_str());
+    if (!bound) return kUsage;
     return version != 0 ? kSucceeded : kFailed;
 }
 
 // An export whose text comes back as a result string.
 int PrintResult(const char *export_name, LONG code, BSTR result, const std::vector<Meaning> &codes,
-                bool win32, const char *label = "result") {
-    PrintCode(export_name, code, codes, win32);
+                Codes kind, const char *label = "result") {
+    PrintCode(export_name, code, codes, kind);
     PrintText(label, Bytes(result));
     SysFreeString(result);
     return Status(code);
 }
 
+// The codes of both user-data exports beside the shell's own HRESULTs.
+std::vector<Meaning> UserDataCodes(const char *too_long) {
+    return {{0, "found"},
+            {QOR_E_PATH_TOO_LONG, too_long},
+            {QOR_E_NO_ANSI_PATH,
+             "the code page cannot spell the folder, and it has no short name"}};
+}
+
 int UserDataPathCommand(const Args &) {
     BSTR result = nullptr;
     LONG code = QorGetUserDataPath(&result);
-    return PrintResult("QorGetUserDataPath", code, result, {{0, "found"}}, true);
+    return PrintResult("QorGetUserDataPath", code, result,
+                       UserDataCodes("the folder's path passes 254 characters"), Codes::kHresult);
 }
 
 int UserDataPathACommand(const Args &a) {
@@ -170,16 +212,15 @@ int UserDataPathACommand(const Args &a) {
     return RunIntoBuffer(
         capacity, [](char *b, LONG c, const Args &) { return QorGetUserDataPathA(b, c); }, a,
         "QorGetUserDataPathA",
-        {{0, "found"},
-         {QOR_E_PATH_TOO_LONG, capacity < 256 ? "the capacity is under 256"
-                                              : "the folder's path passes 254 characters"}},
-        true);
+        UserDataCodes(capacity < 256 ? "the capacity is under 256"
+                                     : "the folder's path passes 254 characters"),
+        Codes::kHresult);
 }
 
 int LanguageCommand(const Args &) {
     BSTR result = nullptr;
     LONG code = QorGetWindowsLanguage(&result);
-    return PrintResult("QorGetWindowsLanguage", code, result, {{0, "found"}}, true);
+    return PrintResult("QorGetWindowsLanguage", code, result, {{0, "found"}}, Codes::kWin32);
 }
 
 int IntegrateWordProCommand(const Args &a) {
@@ -196,7 +237,7 @@ int IntegrateWordProCommand(const Args &a) {
                {8, "LWPICONDIR missing or not REG_SZ"},
                {9, "the AutoApplication key could not be opened or created"},
                {10, "the AutoApplication list could not be read or written"}},
-              false, "report");
+              Codes::kSteps, "report");
 }
 
 // The version that the report's first entry, "Ver=XXXX", states (the
@@ -208,6 +249,37 @@ bool ReportedVersion(const std::string &report, LONG *version) {
     if (end == report.c_str() + 4) return false;
     *version = LONG(value);
     return true;
+}
+
+// What the report's installation entries say ("installed into 2 of 3
+// targets; 1 not installed: 2:Install=InUse20"): the code alone tells only
+// whether any target was installed (Word 7 and 97) and the last one's
+// error. "" for a report without entries.
+std::string InstallOutcome(const std::string &report) {
+    std::vector<std::string> entries;
+    for (size_t at = report.find(' '); at != std::string::npos; at = report.find(' ', at + 1)) {
+        const size_t end = report.find_first_of(" ,", at + 1);
+        if (end != std::string::npos && end > at + 1)
+            entries.push_back(report.substr(at + 1, end - at - 1));
+    }
+    if (entries.empty()) return "";
+    std::string missed;
+    size_t installed = 0;
+    for (const std::string &entry : entries) {
+        const size_t colon = entry.find(':');
+        if (colon != std::string::npos &&
+            entry.compare(colon + 1, std::string::npos, "Install=OK") == 0) {
+            installed++;
+            continue;
+        }
+        missed += (missed.empty() ? "" : ", ") + entry;
+    }
+    const size_t count = entries.size();
+    std::string outcome = "installed into " + std::to_string(installed) + " of " +
+                          std::to_string(count) + (count == 1 ? " target" : " targets");
+    if (installed < count)
+        outcome += "; " + std::to_string(count - installed) + " not installed: " + missed;
+    return outcome;
 }
 
 int IntegrateWordCommand(const Args &a) {
@@ -228,9 +300,12 @@ int IntegrateWordCommand(const Args &a) {
     }
     // An empty program path gives 2 and no report; with a report, a code is
     // the system's error code of what failed.
-    std::vector<Meaning> codes = {{0, "installed"}};
-    if (report.empty()) codes.push_back({2, "the program path is empty"});
-    return PrintResult("QorIntegrateWord", code, result, codes, true, "report");
+    std::string outcome = InstallOutcome(report);
+    if (!outcome.empty() && code != 0) outcome += "; " + Win32Meaning(code);
+    if (outcome.empty() && code == 0) outcome = "installed";
+    std::vector<Meaning> codes = {{code, outcome.c_str()}};
+    if (report.empty()) codes = {{2, "the program path is empty"}};
+    return PrintResult("QorIntegrateWord", code, result, codes, Codes::kWin32, "report");
 }
 
 int LocateCommand(LONG (__stdcall *locate)(BSTR *), const char *name) {
@@ -240,10 +315,12 @@ int LocateCommand(LONG (__stdcall *locate)(BSTR *), const char *name) {
     std::string no_probe = "no probe file could be made in " + ProbeFolder();
     PrintCode(name, code,
               {{0, path.empty() ? "no program is associated" : "found"}, {2, no_probe.c_str()}},
-              true);
+              Codes::kWin32);
     PrintText("result", path);
     SysFreeString(result);
-    return code == 0 && !path.empty() ? kSucceeded : kFailed;
+    // Code 0 with an empty text: the shell was asked and answered that no
+    // program is associated. The call did what was asked.
+    return Status(code);
 }
 
 int LocateWordProCommand(const Args &) {
@@ -254,7 +331,7 @@ int LocateWordCommand(const Args &) { return LocateCommand(QorLocateWord, "QorLo
 int QueryClassCommand(const Args &a) {
     BSTR result = nullptr;
     LONG code = QorQueryClass(a[0], &result);
-    return PrintResult("QorQueryClass", code, result, kWindowCodes, false);
+    return PrintResult("QorQueryClass", code, result, kWindowCodes, Codes::kSteps);
 }
 
 int QueryClassACommand(const Args &a) {
@@ -263,19 +340,35 @@ int QueryClassACommand(const Args &a) {
     if (!ok) return kUsage;
     return RunIntoBuffer(
         capacity, [](char *b, LONG c, const Args &x) { return QorQueryClassA(x[0], b, c); }, a,
-        "QorQueryClassA", kWindowCodes, false);
+        "QorQueryClassA", kWindowCodes, Codes::kSteps);
 }
 
 int QueryTitleClassCommand(const Args &a) {
     LONG code = QorQueryTitleClass(a[0], a[1]);
-    PrintCode("QorQueryTitleClass", code, kWindowCodes, false);
+    PrintCode("QorQueryTitleClass", code, kWindowCodes, Codes::kSteps);
     return Status(code);
+}
+
+// Where the keys went after code 0: the export posts to the top-level
+// window itself when the class path names no descendant, or when none of
+// that class is below it; asked again here the same way.
+std::string PasteTarget(const char *class_path) {
+    const char *comma = std::strchr(class_path, ',');
+    if (comma == nullptr || comma[1] == '\0') return "Ctrl+V posted to the top-level window";
+    const std::string descendant = comma + 1;
+    const LONG found = QorQueryTitleClass("", class_path);
+    if (found == QOR_OK) return "Ctrl+V posted to the window of class " + descendant;
+    if (found == QOR_NO_DESCENDANT)
+        return "Ctrl+V posted, but the keys went to the top-level window: no window of class " +
+               descendant + " below it";
+    return "Ctrl+V posted";
 }
 
 int SendPasteCommand(const Args &a) {
     LONG code = QorSendPasteToClass(a[0]);
+    const std::string posted = code == 0 ? PasteTarget(a[0]) : "";
     PrintCode("QorSendPasteToClass", code,
-              {{0, "Ctrl+V posted"},
+              {{0, posted.c_str()},
                {1, "the class path is empty or begins with a comma"},
                {2, "no top-level window of that class"},
                {3, "the system refused to attach to the window's input"},
@@ -284,7 +377,7 @@ int SendPasteCommand(const Args &a) {
                {6, "the target does not accept input from this process (is it elevated?): "
                    "nothing posted"},
                {7, "another paste did not finish within two seconds: nothing posted"}},
-              false);
+              Codes::kSteps);
     return Status(code);
 }
 
@@ -302,7 +395,9 @@ const Command kCommands[] = {
      "206 path too long)",
      CopyFileCommand},
     {"version", "PROGRAM", 1, 1, "major version of a program file (QorGetTrueVersion)",
-     "the number; 0 when none can be read", VersionCommand},
+     "the number; 0 when none can be read; also the fixed file and product version and the "
+     "bitness, which need no QorKmu01.dll",
+     VersionCommand, false},
     {"user-data-path", "", 0, 0, "the user's application-data folder (QorGetUserDataPath)",
      "0 found; else the shell's HRESULT", UserDataPathCommand},
     {"user-data-path-a", "[CAPACITY]", 0, 1,
@@ -321,7 +416,7 @@ const Command kCommands[] = {
      "1000 for older Words",
      IntegrateWordCommand},
     {"locate-word-pro", "", 0, 0, "the program that opens .lwp files (QorLocateLotusWordPro)",
-     "0 asked (empty: none associated); 2 no probe file in the temp folder",
+     "0 asked (an empty text: none associated); 2 no probe file in the temp folder",
      LocateWordProCommand},
     {"locate-word", "", 0, 0, "the program that opens .doc files (QorLocateWord)",
      "as locate-word-pro", LocateWordCommand},
@@ -336,7 +431,8 @@ const Command kCommands[] = {
      "whether the window and descendant exist; TITLE \"\" for any (QorQueryTitleClass)",
      "as query-class", QueryTitleClassCommand},
     {"send-paste", "CLASS-PATH", 1, 1, "post Ctrl+V to the window (QorSendPasteToClass)",
-     "0 posted; 1 bad class path; 2 no such window; 3 attach refused; 4 no target; "
+     "0 posted (the label says to which window); 1 bad class path; 2 no such window; "
+     "3 attach refused; 4 no target; "
      "5 the target does not respond; 6 input refused; 7 another paste did not finish",
      SendPasteCommand},
     {"doctor", "[SOURCE-FOLDER FILE]", 0, 2,
@@ -346,24 +442,27 @@ const Command kCommands[] = {
     {"remove-word", "SOURCE-FOLDER FILE", 2, 2,
      "delete FILE from every folder recorded in SOURCE-FOLDER\\KM40.INI (and in its "
      "VirtualStore copy), and those records; never SOURCE-FOLDER\\FILE itself, by any name",
-     "0 all removed; 1 a copy or record stays (a \"warning: ...\" line says why when it is kept "
-     "on purpose)",
-     RemoveWordCommand},
+     "0 all removed, or nothing recorded; 1 a copy or record stays (a \"warning: ...\" line "
+     "says why when it is kept on purpose)",
+     RemoveWordCommand, false},
     {"remove-word-pro", "APPLICATION-PATH SCRIPT-FILE", 2, 2,
      "remove APPLICATION-PATH from Word Pro's AutoApplication list and SCRIPT-FILE from its "
      "scripts folder; never the application file or the script beside it",
-     "as remove-word", RemoveWordProCommand},
+     "as remove-word (0 also where Word Pro is not set up)", RemoveWordProCommand, false},
 };
 
 void PrintHelp(FILE *to) {
-    std::fprintf(to, "usage: qorkmu COMMAND [ARGUMENT...]\n       qorkmu --version\n\n"
-                     "commands:\n");
+    std::fprintf(to, "usage: qorkmu [--dll PATH] COMMAND [ARGUMENT...]\n"
+                     "       qorkmu [--dll PATH] --version\n\n"
+                     "--dll PATH: call the QorKmu01.dll at PATH (of qorkmu's bitness), not the one "
+                     "beside qorkmu.exe\n\ncommands:\n");
     for (const Command &c : kCommands) {
         std::fprintf(to, "  %s %s\n      %s\n", c.name, c.arguments, c.summary);
         if (c.codes[0] != '\0') std::fprintf(to, "      result: %s\n", c.codes);
     }
-    std::fprintf(to, "\nexit status: 0 the call succeeded (doctor: no warning), 1 it failed "
-                     "(doctor: a warning), 2 bad arguments\n");
+    std::fprintf(to, "\nexit status: 0 the call did what was asked (doctor: no warning), 1 it "
+                     "reported a failure (doctor: a warning), 2 qorkmu could not run the command "
+                     "(bad arguments, no usable QorKmu01.dll)\n");
 }
 
 void PrintUsage(const Command &c) {
@@ -375,31 +474,44 @@ void PrintUsage(const Command &c) {
 
 int main(int argc, char **argv) {
     using namespace qorkmu;
-    if (argc < 2) {
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--dll") == 0) {
+        if (argc < 3) {
+            std::fprintf(stderr, "usage: qorkmu --dll PATH COMMAND [ARGUMENT...]\n");
+            return kUsage;
+        }
+        ChooseLibrary(argv[2]);
+        first = 3;
+    }
+    if (argc <= first) {
         PrintHelp(stderr);
         return kUsage;
     }
-    if (std::strcmp(argv[1], "--version") == 0 && argc == 2) {
+    const char *name = argv[first];
+    if (std::strcmp(name, "--version") == 0 && argc == first + 1) {
         Say("qorkmu %s", kToolVersion);
+        if (!BindLibrary()) return kUsage;
         Say("%s", LibraryLine().c_str());
         return kSucceeded;
     }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
-        std::strcmp(argv[1], "help") == 0) {
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 ||
+        std::strcmp(name, "/?") == 0 || std::strcmp(name, "help") == 0) {
         PrintHelp(stdout);
         return kSucceeded;
     }
     for (const Command &c : kCommands) {
-        if (std::strcmp(argv[1], c.name) != 0) continue;
-        Args args(argv + 2, argv + argc);
+        if (std::strcmp(name, c.name) != 0) continue;
+        Args args(argv + first + 1, argv + argc);
         if (args.size() < c.min_args || args.size() > c.max_args) {
             PrintUsage(c);
             return kUsage;
         }
+        if (c.bind_first && !BindLibrary()) return kUsage;
         int status = c.run(args);
-        if (status == kUsage) PrintUsage(c);
+        // A usage line for bad arguments, not for a library that is no use.
+        if (status == kUsage && !LibraryRefused()) PrintUsage(c);
         return status;
     }
-    std::fprintf(stderr, "qorkmu: unknown command \"%s\" (qorkmu --help lists them)\n", argv[1]);
+    std::fprintf(stderr, "qorkmu: unknown command \"%s\" (qorkmu --help lists them)\n", name);
     return kUsage;
 }

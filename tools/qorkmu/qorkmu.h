@@ -11,7 +11,9 @@
 
 namespace qorkmu {
 
-// Exit statuses.
+// Exit statuses, one rule for every command: 0 the call did what was
+// asked, 1 it reported a failure (doctor: a warning), 2 qorkmu could not run
+// the command (bad arguments, no usable QorKmu01.dll).
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
@@ -36,13 +38,39 @@ bool IsMissing(const std::string &path);
 // the header's machine field.
 enum class Machine { kUnreadable, kNotProgram, k32Bit, k64Bit, kOther };
 Machine ReadMachine(const std::string &path, WORD *number);
+// The same for a path in UTF-16; characteristics receives the header's
+// characteristics (IMAGE_FILE_DLL among them).
+Machine ReadMachine(const std::wstring &path, WORD *number, WORD *characteristics);
+// The machine of this process's own code.
+Machine OwnMachine();
 // "32-bit", "64-bit", "not a program file", ...
 std::string DescribeMachine(Machine machine, WORD number);
+// The numbers of the fixed file information of path's version resource, as
+// major.minor.build.revision; where it has none, both are "" and why_none
+// says why. resource: whether there is a version resource at all.
+struct FixedVersion {
+    bool resource = false;
+    std::string file, product, why_none;
+};
+FixedVersion ReadFixedVersion(const std::string &path);
 // Why QorGetTrueVersion gives 0 for path: missing, no version resource, or
 // none above 0 stated in it.
 std::string WhyNoVersion(const std::string &path);
 
-// The QorKmu01.dll this process loaded: its path ("" when it cannot be
+// Loads QorKmu01.dll by its full path, never by a search: dll as --dll
+// names it, or null for the QorKmu01.dll beside qorkmu.exe. The first call
+// loads it and binds the thirteen exports (library_binding.cpp defines
+// them as forwarders), later calls give the first one's answer. false when
+// there is no usable library: a line on standard error then names the path,
+// what is wrong with it and what to do.
+void ChooseLibrary(const char *dll);
+bool BindLibrary();
+// Whether BindLibrary was called and found no usable library.
+bool LibraryRefused();
+// The module bound, or null before it is.
+HMODULE BoundLibrary();
+
+// The QorKmu01.dll this process bound: its path ("" when it cannot be
 // spelled), the numeric file version of its version resource ("" without
 // one) and its bitness.
 struct LoadedLibrary {
@@ -51,6 +79,8 @@ struct LoadedLibrary {
 LoadedLibrary DescribeLoadedLibrary();
 // "library: PATH (version V, BITNESS)", the line that names it.
 std::string LibraryLine();
+// path in the ANSI code page, as the messages spell it.
+std::string AnsiFromWide(const std::wstring &path);
 
 // The folder of the location probe, by the library's rule: the temp folder
 // when its path fits 230 bytes, else c:\.

@@ -87,24 +87,26 @@ int RunRemoveWord(const char *source, const char *file) {
     const std::vector<SettingsFile> files = FindSettingsFiles(source, &why_not);
     const std::string source_file = JoinPath(source, file);
     int failures = 0;
-    size_t read = 0;
     for (const SettingsFile &settings : files) {
         if (GetFileAttributesA(settings.path.c_str()) == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = GetLastError();
+            // One that is not there holds no record: nothing to remove is
+            // no failure. One that cannot be read may hold some.
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+                Say("%s is not there: nothing recorded in it", settings.path.c_str());
+                continue;
+            }
             Say("could not read %s: %s", settings.path.c_str(), SystemMessage(LONG(error)).c_str());
-            // One that is not there holds no record; one that cannot be
-            // read may.
-            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) failures++;
+            failures++;
             continue;
         }
-        read++;
         failures += RemoveRecordedCopies(settings, file, source_file);
     }
     if (!why_not.empty()) {
         Say("warning: %s", why_not.c_str());
         failures++;
     }
-    return failures == 0 && read > 0 ? kSucceeded : kFailed;
+    return failures == 0 ? kSucceeded : kFailed;
 }
 
 }  // namespace qorkmu

@@ -155,6 +155,12 @@ LONG ReadScriptsFolder(HKEY installed, char (&folder)[qor::kTextCapacity]) {
 int RunRemoveWordPro(const char *application, const char *script) {
     if (!IsPlainFileName("remove-word-pro", script)) return kUsage;
     Key release(HKEY_CURRENT_USER, kRelease, KEY_READ);
+    // Without Word Pro's settings nothing was installed: nothing to remove
+    // is no failure, as for remove-word without records.
+    if (release.status() == ERROR_FILE_NOT_FOUND) {
+        Say("no HKEY_CURRENT_USER\\%s key: Word Pro is not set up, nothing to remove", kRelease);
+        return kSucceeded;
+    }
     if (release.status() != ERROR_SUCCESS) {
         Say("could not open HKEY_CURRENT_USER\\%s: %s", kRelease,
                     SystemMessage(release.status()).c_str());
