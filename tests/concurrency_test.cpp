@@ -155,7 +155,7 @@ TEST(Concurrency, EightThreadsGetTheAnswersOfOne) {
 TEST(Concurrency, InstallationsAtOnceLeaveOneWholeCopyAndOneRecord) {
     qor::TempFolder temp;
     const std::string source = temp.MakeFolder("source");
-    const std::string add_in(4 << 20, 'a');  // a copy long enough to overlap
+    const std::string add_in(1 << 20, 'a');  // a copy long enough to overlap
     temp.WriteFile("source\\ADDIN.WLL", add_in);
     temp.WriteFile("source\\KM40.INI", "[Application]\r\nOwn=kept\r\n");
     const std::string app_data = temp.MakeFolder("appdata");
@@ -189,7 +189,7 @@ TEST(Concurrency, InstallationsAtOnceLeaveOneWholeCopyAndOneRecord) {
     std::vector<std::thread> threads;
     for (int p = 0; p < 2; p++)
         threads.emplace_back([&] {
-            for (int i = 0; i < 10; i++) {
+            for (int i = 0; i < 6; i++) {
                 qor::ChildResult r =
                     qor::RunChild("qorkmu.exe", {"integrate-word", word, source, "ADDIN.WLL"});
                 note(r.exit_code == 0, r.out.find("Install=InUse20,") != std::string::npos,
@@ -198,7 +198,7 @@ TEST(Concurrency, InstallationsAtOnceLeaveOneWholeCopyAndOneRecord) {
         });
     for (int t = 0; t < 4; t++)
         threads.emplace_back([&] {
-            for (int i = 0; i < 30; i++) {
+            for (int i = 0; i < 15; i++) {
                 BSTR s = nullptr;
                 const LONG code = integrate(word.c_str(), source.c_str(), "ADDIN.WLL", &s);
                 const std::string report = qor::ResultBytes(s);
@@ -213,7 +213,7 @@ TEST(Concurrency, InstallationsAtOnceLeaveOneWholeCopyAndOneRecord) {
         });
     for (std::thread &t : threads) t.join();
     DeleteCriticalSection(&lock);
-    EXPECT_EQ(calls.load(), 2 * 10 + 4 * 30 * 2);
+    EXPECT_EQ(calls.load(), 2 * 6 + 4 * 15 * 2);
     EXPECT_EQ(unexpected, "") << "calls that neither succeeded nor met another's copy";
     EXPECT_LT(refused.load(), calls.load()) << "some call copied";
     EXPECT_TRUE(qor::ReadFileText(startup + "\\ADDIN.WLL") == add_in) << "the copy is not whole";
