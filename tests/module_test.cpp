@@ -50,11 +50,13 @@ template <typename T> T *AtRva(DWORD rva) { return reinterpret_cast<T *>(Base() 
 
 #ifdef _WIN64
 constexpr WORD kMachine = IMAGE_FILE_MACHINE_AMD64;
+constexpr WORD kOldestWindowsMinor = 2;  // Windows XP x64 and Server 2003: 5.2
 constexpr WORD kOptionalHeaderMagic = IMAGE_NT_OPTIONAL_HDR64_MAGIC;  // PE32+
 // Address layout randomised over the whole 64-bit space.
 constexpr WORD kOwnDllCharacteristics = IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA;
 #else
 constexpr WORD kMachine = IMAGE_FILE_MACHINE_I386;
+constexpr WORD kOldestWindowsMinor = 1;  // Windows XP: 5.1
 constexpr WORD kOptionalHeaderMagic = IMAGE_NT_OPTIONAL_HDR32_MAGIC;  // PE32
 // No structured exception handlers: no address inside can serve as one.
 constexpr WORD kOwnDllCharacteristics = IMAGE_DLLCHARACTERISTICS_NO_SEH;
@@ -76,6 +78,16 @@ TEST(Module, IsADllForTheProgramsMachineWithDynamicBaseAndNx) {
     EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
     EXPECT_GT(nt->OptionalHeader.ImageBase, 0xFFFFFFFFull);
 #endif
+}
+
+// The header names the oldest Windows the DLL is built for, not the
+// linker's default, which differs between architectures and versions.
+TEST(Module, NamesWindowsXpAsTheOldestWindows) {
+    const IMAGE_OPTIONAL_HEADER &header = NtHeaders()->OptionalHeader;
+    EXPECT_EQ(header.MajorOperatingSystemVersion, 5);
+    EXPECT_EQ(header.MinorOperatingSystemVersion, kOldestWindowsMinor);
+    EXPECT_EQ(header.MajorSubsystemVersion, 5);
+    EXPECT_EQ(header.MinorSubsystemVersion, kOldestWindowsMinor);
 }
 
 #ifdef _WIN64

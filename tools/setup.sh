@@ -16,6 +16,7 @@ apt-get install -y -q --no-install-recommends \
     googletest \
     clang libclang-rt-dev lld llvm \
     mono-mcs \
+    golang-go \
     locales
 
 # Wine takes the ANSI code page from the locale it runs in: the tests of
