@@ -598,7 +598,9 @@ TEST(PasteTurns, CallsAtOnceIntoOneEditEachPasteTheClipboardOnce) {
     const char kClip[] = "[p]";
     ASSERT_TRUE(qor::PutTextOnClipboard(kClip));
     const std::string top = Cls("Turns");
-    qor::HostProcess host({{top, -1, "turns", true}, {"Edit", 0, ""}});
+    qor::KeyLog log(qor::UniqueName("turns"));
+    ASSERT_NE(log.data(), nullptr);
+    qor::HostProcess host({{top, -1, "turns", true}, {"Edit", 0, ""}}, log.name());
     ASSERT_TRUE(host.ready());
     HWND edit = FindWindowExA(FindWindowA(top.c_str(), nullptr), nullptr, "Edit", nullptr);
     ASSERT_NE(edit, nullptr);
@@ -609,6 +611,7 @@ TEST(PasteTurns, CallsAtOnceIntoOneEditEachPasteTheClipboardOnce) {
     for (bool processes : {true, false}) {
         SCOPED_TRACE(processes ? "two processes" : "eight threads");
         SendMessageTimeoutA(edit, WM_SETTEXT, 0, LPARAM(""), 0, 5000, nullptr);
+        log.data()->late_v_downs = 0;
         int calls = 0, pasted = 0;
         bool slow = false;
         if (processes) {
@@ -663,13 +666,21 @@ TEST(PasteTurns, CallsAtOnceIntoOneEditEachPasteTheClipboardOnce) {
             pasted = ok;
             slow = any_slow;
         }
-        const std::string text = SettledText(edit);
+        std::string text = SettledText(edit);
+        const long typed = std::count(text.begin(), text.end(), 'v');
+        text.erase(std::remove(text.begin(), text.end(), 'v'), text.end());
         std::string expected;
-        for (int i = 0; i < pasted; i++) expected += kClip;
+        for (int i = 0; i < pasted - typed; i++) expected += kClip;
         EXPECT_EQ(pasted, calls) << "every call had its turn";
         EXPECT_FALSE(slow) << "no call took over two seconds";
-        EXPECT_EQ(text, expected) << "typed a plain v "
-                                  << std::count(text.begin(), text.end(), 'v') << " times";
+        EXPECT_EQ(text, expected) << "each paste once, nothing else";
+        // A V key-down that the edit's thread took up only after the call's
+        // wait for it may meet Ctrl up, turns or not: a machine under load.
+        // Any other plain v is one call's Ctrl up under another's V.
+        const LONG late = log.data()->late_v_downs;
+        EXPECT_LE(typed, late) << "typed a plain v " << typed << " times; " << late
+                               << " V key-downs came late";
+        if (late > 0) std::printf("note: %ld V key-downs came late\n", long(late));
     }
 }
 

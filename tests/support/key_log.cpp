@@ -37,6 +37,13 @@ bool KeyLog::WaitForKeys(LONG count, DWORD timeout_ms) const {
 
 void RecordInto(KeyLogData *log) { g_log = log; }
 
+void NoteRetrieved(const MSG &msg) {
+    // A posted message's time is its posting's.
+    if (g_log != nullptr && msg.message == WM_KEYDOWN && msg.wParam == 'V' &&
+        GetTickCount() - msg.time >= kLateKeyMs)
+        InterlockedIncrement(&g_log->late_v_downs);
+}
+
 LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     KeyLogData *log = g_log;
     if (log != nullptr) {

@@ -47,7 +47,14 @@ struct KeyLogData {
     LONG focus_action;      // a FocusAction
     BYTE keys_to_set[256];  // applied by kSetKeys
     BYTE keys_seen[256];    // filled by kReadKeys
+    // V key-downs that the window's thread took from its queue so long after
+    // they were posted that the paste's wait for them had run out: the
+    // caller may have written Ctrl up back already, as it is meant to.
+    volatile LONG late_v_downs;
 };
+// How long after its posting a V key-down counts as late: the paste waits
+// 20 ms after it before the keys that end the sequence.
+constexpr DWORD kLateKeyMs = 16;
 
 enum FocusAction : LONG {
     kFocusNothing = 0,
@@ -87,6 +94,8 @@ class KeyLog {
 // RecordInto names for this process.
 LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
 void RecordInto(KeyLogData *log);
+// Counts a late V key-down of msg, just taken from the queue, into that log.
+void NoteRetrieved(const MSG &msg);
 
 // A log name no other test process uses.
 std::string UniqueName(const char *what);

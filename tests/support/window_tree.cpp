@@ -1,5 +1,7 @@
 #include "support/window_tree.h"
 
+#include "support/key_log.h"
+
 namespace qor {
 
 WindowTree::WindowTree(std::vector<WindowPlan> plans, WNDPROC proc)
@@ -50,6 +52,7 @@ DWORD WINAPI WindowTree::Run(void *param) {
     SetEvent(self->ready_);
 
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        NoteRetrieved(msg);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
