@@ -58,6 +58,8 @@ TEST_F(FileCopy, AlwaysInsertsTheSeparator) {
 
 // The plain copy: a read-only or hidden source's attributes reach the copy
 // as CopyFile carries them (the installers clear them on their own copies).
+// Which ones it carries is the system's: Windows carries all of them, Wine
+// 8 as well; Wine 10 was seen to leave hidden off the copy.
 TEST_F(FileCopy, LeavesTheCopysAttributesAsCopyFileMakesThem) {
     const std::string source_file = source_ + "\\ADDIN.WLL";
     const std::string copy = destination_ + "\\ADDIN.WLL";
@@ -67,7 +69,7 @@ TEST_F(FileCopy, LeavesTheCopysAttributesAsCopyFileMakesThem) {
         ASSERT_TRUE(SetFileAttributesA(source_file.c_str(), FILE_ATTRIBUTE_ARCHIVE | c.attributes));
         ASSERT_TRUE(CopyFileA(source_file.c_str(), by_system.c_str(), FALSE));
         const DWORD made = GetFileAttributesA(by_system.c_str());
-        ASSERT_EQ(made & c.attributes, c.attributes) << "CopyFile carries them";
+        ASSERT_NE(made, INVALID_FILE_ATTRIBUTES);
         EXPECT_EQ(copy_("ADDIN.WLL", source_.c_str(), destination_.c_str()), 0);
         EXPECT_EQ(GetFileAttributesA(copy.c_str()), made);
         for (const std::string &file : {copy, by_system}) {
