@@ -324,7 +324,8 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
         // fits, else PROGRAMDIR; the name where the path stays within 255
         // characters; the folder texts held to their rule.
         char found[qor::kTextCapacity];
-        const LONG code = qor::FindWordStartupFolder(version, found);
+        qor::StartupFolderSteps steps;
+        const LONG code = qor::FindWordStartupFolder(version, found, steps);
         if (code != 0) {
             const std::string why = WhyNowhere(code, app_data);
             Say("    the installation copies nowhere: %s", why.c_str());
