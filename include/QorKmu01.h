@@ -318,9 +318,12 @@ LONG __stdcall QorIntegrateLotusWordPro(LPCSTR programPath, LPCSTR sourceFolder,
  *  folder joined with the Startup name ends in a blank or holds a quotation
  *  mark, the entry is "RegRead=A1," (ERROR_BAD_PATHNAME), nothing copied
  *  or recorded. A Startup name (Word 9 and later) that is empty or holds a
- *  control character counts as not set; one that the ANSI code page cannot
- *  spell is used by the short name of the joined folder ("RegRead=459,"
- *  when it has none).
+ *  control character counts as not set; one of more than 59 bytes in the
+ *  ANSI code page, or one that would take the joined folder past 255
+ *  characters, is left out (never cut): the add-in goes into the Word
+ *  folder (or PROGRAMDIR) itself. One that the ANSI code page cannot spell
+ *  is used by the short name of the joined folder ("RegRead=459," when it
+ *  has none).
  *  Returns QOR_WORD_EMPTY_PROGRAM_PATH (2) for an empty wordPath; for Word
  *  7 and 97, 0 when any target was installed, else the third target's code;
  *  for Word 9 and later the installation's code (0, or the Win32 error code

@@ -380,7 +380,7 @@ TEST_F(QorkmuMachine, DoctorReportsWithoutChangingAnything) {
     std::ofstream(probe) << "a user's file";
 
     ChildResult r = Qorkmu({"doctor"});
-    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.exit_code, 1u) << "no program opens .doc files";
     EXPECT_TRUE(Has(r.out, "Documents (asked through a probe file in " + std::string(temp_path) +
                                ")\n  .doc   no program is associated\n"))
         << r.out;
@@ -876,6 +876,14 @@ TEST(Qorkmu, CarriesAManifestThatKeepsItOutOfTheVirtualStore) {
 // summary, and exit status 1.
 class QorkmuDoctor : public QorkmuMachine {
   protected:
+    // A clean machine but for what each test sets: Word 97 opens .doc
+    // files, Word Pro .lwp files.
+    QorkmuDoctor() {
+        AssociateDoc(Fixture("ver_word97.exe"));
+        qor::SetRegistryText(HKEY_CLASSES_ROOT, ".lwp", "", "QorkmuTest.Lwp");
+        qor::SetRegistryText(HKEY_CLASSES_ROOT, "QorkmuTest.Lwp\\shell\\open\\command", "",
+                             "\"" + Fixture("ver_wordpro9.exe") + "\" \"%1\"");
+    }
     // A value of any type, under a key that the fixture deletes.
     static void SetValue(const std::string &key, const char *name, DWORD type,
                          const std::string &bytes) {
@@ -891,14 +899,21 @@ class QorkmuDoctor : public QorkmuMachine {
         qor::SetRegistryText(HKEY_CLASSES_ROOT, "QorkmuTest.Doc\\shell\\open\\command", "",
                              "\"" + program + "\" \"%1\"");
     }
-    // The warning lines, in order.
+    // The warning lines, in order, each without what it says support can
+    // do, which every one must say.
     static std::vector<std::string> WarningLines(const std::string &out) {
         std::vector<std::string> lines;
         for (size_t at = out.find("warning: "); at != std::string::npos;
-             at = out.find("warning: ", at + 1))
-            if (at == 0 || out[at - 1] == '\n') lines.push_back(out.substr(at, out.find('\n', at) - at));
+             at = out.find("warning: ", at + 1)) {
+            if (at != 0 && out[at - 1] != '\n') continue;
+            const std::string line = out.substr(at, out.find('\n', at) - at);
+            const size_t remedy = line.rfind(kRemedy);
+            EXPECT_NE(remedy, std::string::npos) << line;
+            lines.push_back(line.substr(0, remedy));
+        }
         return lines;
     }
+    static constexpr char kRemedy[] = "; support can ";
     const std::string kOffice = "Software\\Microsoft\\Office\\10.0";
     const std::string kPolicy = "Software\\Policies\\Microsoft\\Office\\10.0";
     qor::ScopedKey lwp_{HKEY_CLASSES_ROOT, ".lwp"}, lwp_progid_{HKEY_CLASSES_ROOT, "QorkmuTest.Lwp"};
@@ -1005,18 +1020,22 @@ TEST_F(QorkmuDoctor, ShowsTheFolderWordLoadsFromAndWarnsWhenItIsNotTheInstallati
     RegDeleteTreeA(HKEY_CURRENT_USER, kPolicy.c_str());
     qor::SetRegistryText(HKEY_CURRENT_USER, user, "STARTUP-PATH", "");
 
-    // The name follows the installation's rule: a text of up to 59
-    // characters; anything else is left out of the folder.
+    // The name follows the installation's rule: a text of up to 59 bytes;
+    // anything else is left out of the folder, where Word still takes a
+    // longer name.
+    const std::string long_name = "\" (60 bytes, past the library's 59): left out";
     struct {
         DWORD type;
-        std::string bytes, shown, folder;
+        std::string bytes, shown, folder, loads;
     } names[] = {
         {REG_SZ, std::string(59, 'n') + '\0', "\"" + std::string(59, 'n') + "\"",
-         word_folder + std::string(59, 'n')},
-        {REG_SZ, std::string(60, 'n') + '\0', "too long for the library's 60 bytes: left out",
+         word_folder + std::string(59, 'n'), word_folder + std::string(59, 'n')},
+        {REG_SZ, std::string(60, 'n') + '\0', "\"" + std::string(60, 'n') + long_name,
+         word_folder, word_folder + std::string(60, 'n')},
+        {REG_SZ, std::string(60, 'u'), "\"" + std::string(60, 'u') + long_name, word_folder,
+         word_folder + std::string(60, 'u')},
+        {REG_DWORD, std::string("\x01\0\0\0", 4), "not a text value: left out", word_folder,
          word_folder},
-        {REG_SZ, std::string(60, 'u'), "too long for the library's 60 bytes: left out", word_folder},
-        {REG_DWORD, std::string("\x01\0\0\0", 4), "not a text value: left out", word_folder},
     };
     for (const auto &n : names) {
         SCOPED_TRACE(n.shown);
@@ -1024,7 +1043,7 @@ TEST_F(QorkmuDoctor, ShowsTheFolderWordLoadsFromAndWarnsWhenItIsNotTheInstallati
         r = Qorkmu({"doctor"});
         EXPECT_TRUE(Has(r.out, "    Common\\General Startup: " + n.shown + "\n")) << r.out;
         EXPECT_TRUE(Has(r.out, "    the installation copies into: " + n.folder + " (")) << r.out;
-        EXPECT_TRUE(Has(r.out, "    Word loads add-ins from: " + n.folder + " (the default)\n"))
+        EXPECT_TRUE(Has(r.out, "    Word loads add-ins from: " + n.loads + " (the default)\n"))
             << r.out;
     }
 }
@@ -1033,6 +1052,9 @@ TEST_F(QorkmuDoctor, ChecksEachRecordedCopy) {
     const RecordedCopies copies = MakeRecordedCopies();
     const std::string &source = copies.source, &present = copies.present,
                       &absent = copies.absent, &held = copies.held;
+    // The copies there are the source's.
+    temp_.WriteFile("present\\ADDIN.WLL", "the source");
+    temp_.WriteFile("held\\ADDIN.WLL", "the source");
     ChildResult r;
     {
         qor::HeldFile open(held);
@@ -1040,16 +1062,18 @@ TEST_F(QorkmuDoctor, ChecksEachRecordedCopy) {
         r = Qorkmu({"doctor", source, "ADDIN.WLL"});
     }
     EXPECT_TRUE(Has(r.out, "\nRecorded copies of ADDIN.WLL (" + source + "\\KM40.INI)\n"
-                           "  WllDest  " + present + "\\ADDIN.WLL: 6 bytes\n"
+                           "  WllDest  " + present + "\\ADDIN.WLL: 10 bytes\n"
                            "  WllDest1 " + absent + "\\ADDIN.WLL: missing\n"
                            "  WllDest3 " + held + ": 10 bytes, held open by another program\n"
-                           "warning: " + absent + "\\ADDIN.WLL, recorded as WllDest1, is missing\n"
-                           "warning: " + held + " is held open by another program: a copy over "
-                           "it would fail (Install=InUse20)\n"))
+                           "warning: " + absent + "\\ADDIN.WLL, recorded as WllDest1, is missing" +
+                           kRemedy))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "\nwarning: " + held + " is held open by another program: a copy "
+                           "over it would fail (Install=InUse20)" + kRemedy))
         << r.out;
     EXPECT_EQ(r.exit_code, 1u);
     EXPECT_TRUE(Has(r.out, "\nSummary: 2 warnings\n"));
-    EXPECT_EQ(qor::ReadFileText(held), "the add-in");
+    EXPECT_EQ(qor::ReadFileText(held), "the source");
 
     r = Qorkmu({"doctor", source, "ADDIN.WLL"});  // released
     EXPECT_TRUE(Has(r.out, "  WllDest3 " + held + ": 10 bytes\n")) << r.out;
@@ -1073,14 +1097,14 @@ TEST_F(QorkmuDoctor, ReadsTheVirtualStoreCopyOfAProtectedSourceFolder) {
         SCOPED_TRACE(p.variable);
         ASSERT_FALSE(p.folder.empty());
         const MirroredSource source(p.folder, "QorkmuTest App");
-        WriteText(source.path() + "\\ADDIN.WLL", "the source");
+        WriteText(source.path() + "\\ADDIN.WLL", "add-in");
         // WllDest1 in both files: each is shown with its own file.
         WriteText(source.ini(), "[Microsoft Word]\r\nWllDest1=" + absent + "\r\n");
         WriteText(source.store_ini(), "[Microsoft Word]\r\nWllDest=" + present +
                                           "\r\nWllDest1=" + absent + "\r\n");
         const std::string missing = "  WllDest1 " + absent + "\\ADDIN.WLL: missing\n"
                                     "warning: " + absent + "\\ADDIN.WLL, recorded as WllDest1, "
-                                    "is missing\n";
+                                    "is missing" + kRemedy;
         char short_form[MAX_PATH] = "";
         ASSERT_GT(GetShortPathNameA(source.path().c_str(), short_form, sizeof short_form), 0u);
         const struct {
@@ -1099,12 +1123,15 @@ TEST_F(QorkmuDoctor, ReadsTheVirtualStoreCopyOfAProtectedSourceFolder) {
             // the long form, in the letter case given.
             const std::string given_ini =
                 spelling.given + (spelling.given.back() == '\\' ? "" : "\\") + "KM40.INI";
-            EXPECT_TRUE(Has(Lower(r.out),
-                            Lower("\nRecorded copies of ADDIN.WLL (" + given_ini + ")\n" +
-                                  missing + "\nRecorded copies of ADDIN.WLL (" +
-                                  source.store_ini() + ", the user's VirtualStore copy)\n"
-                                  "  WllDest  " + present + "\\ADDIN.WLL: 6 bytes\n" + missing)))
-                << r.out;
+            const size_t own = Lower(r.out).find(
+                Lower("\nRecorded copies of ADDIN.WLL (" + given_ini + ")\n" + missing));
+            const size_t store = Lower(r.out).find(
+                Lower("\nRecorded copies of ADDIN.WLL (" + source.store_ini() +
+                      ", the user's VirtualStore copy)\n  WllDest  " + present +
+                      "\\ADDIN.WLL: 6 bytes\n" + missing));
+            EXPECT_NE(own, std::string::npos) << r.out;
+            EXPECT_NE(store, std::string::npos) << r.out;
+            EXPECT_LT(own, store);
             EXPECT_EQ(WarningLines(r.out).size(), 2u) << r.out;
             EXPECT_EQ(r.exit_code, 1u);
         }
@@ -1167,7 +1194,7 @@ TEST_F(QorkmuDoctor, SaysWhyTheVirtualStoreCopyIsNotRead) {
         if (!c.local_app_data.empty()) {
             ASSERT_EQ(local.SetText(c.local_app_data), ERROR_SUCCESS);
         }
-        WriteText(source.path() + "\\ADDIN.WLL", "the source");
+        WriteText(source.path() + "\\ADDIN.WLL", "add-in");
         WriteText(source.ini(), "[Microsoft Word]\r\nWllDest=" + present + "\r\n");
         temp_.WriteFile("present\\ADDIN.WLL", "add-in");
         const std::string warning =
@@ -1300,21 +1327,24 @@ TEST_F(QorkmuDoctor, WarnsOfFolderTextsTheInstallationRefuses) {
     RegDeleteTreeA(HKEY_CURRENT_USER, kOffice.c_str());
 
     // Word Pro set up with an empty scripts folder text, and one that is
-    // relative: the installation stops at step 6.
-    for (const char *scripts : {"", "scripts\\"}) {
-        SCOPED_TRACE(scripts);
+    // relative: the installation stops at step 6, each named for its fault.
+    const struct {
+        const char *scripts, *why;
+    } scripts[] = {{"", "is empty"}, {"scripts\\", "is not an absolute path"}};
+    for (const auto &c : scripts) {
+        SCOPED_TRACE(c.scripts);
         qor::SetRegistryText(HKEY_CURRENT_USER,
                              "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths",
-                             "LWPSCRIPTSDIR", scripts);
+                             "LWPSCRIPTSDIR", c.scripts);
         r = Qorkmu({"doctor"});
-        EXPECT_TRUE(Has(r.out, "  the installation stops at step 6: LWPSCRIPTSDIR " + refused +
-                                   "\n"))
+        const std::string why = std::string(c.why) + ", so it names no folder";
+        EXPECT_TRUE(Has(r.out, "  the installation stops at step 6: LWPSCRIPTSDIR " + why + "\n"))
             << r.out;
         EXPECT_EQ(WarningLines(r.out),
-                  std::vector<std::string>{"warning: Word Pro's LWPSCRIPTSDIR is refused (" +
-                                           refused +
-                                           "): QorIntegrateLotusWordPro stops at step 6, copying "
-                                           "nothing"})
+                  std::vector<std::string>{"warning: Word Pro's LWPSCRIPTSDIR \"" +
+                                           std::string(c.scripts) + "\" " + why +
+                                           ": QorIntegrateLotusWordPro stops at step 6, copying "
+                                           "nothing, and remove-word-pro fails (161)"})
             << r.out;
     }
 }

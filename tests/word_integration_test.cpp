@@ -545,8 +545,10 @@ TEST_F(WordIntegration, ALongApplicationDataFolderKeepsTheUsersWordFolder) {
         EXPECT_NE(r.out.find("    the installation copies into: " + folder + " ("), std::string::npos)
             << r.out;
         // Where the name was left out, Word itself still looks below it.
-        const std::string warning = "warning: Word 9.0 loads add-ins from " + word +
-                                    "STARTUP (the default), not from " + word + ":";
+        const std::string warning =
+            "warning: Word 9.0: the Startup name \"STARTUP\" would take the folder past 255 "
+            "characters, so the installation leaves it out and copies the add-in into " + word +
+            " itself, where Word does not look (it loads add-ins from " + word + "STARTUP)";
         EXPECT_EQ(r.out.find(warning) != std::string::npos, c.word_folder && !c.name) << r.out;
         DeleteFileA((fallback + "\\" + kAddIn).c_str());
         DeleteFileA((source_ + "\\KM40.INI").c_str());

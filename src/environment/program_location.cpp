@@ -4,8 +4,8 @@
 
 #include "QorKmu01.h"
 #include "environment/probe_file.h"
+#include "environment/probe_folder.h"
 #include "frame/ansi_path.h"
-#include "frame/bounded_text.h"
 #include "frame/result_string.h"
 
 namespace qor {
@@ -26,15 +26,9 @@ LONG LocateInto(const char *extension, BSTR *result)
 
 LONG LocateAssociatedProgram(const char *extension, char (&result)[kTextCapacity])
 {
-    wchar_t wide[MAX_PATH + 1];  // GetTempPathW writes up to MAX_PATH + 1 characters
     char folder[kTempFolderCapacity];
 
-    // Read in UTF-16, so that a folder whose name the ANSI code page cannot
-    // spell is used by its short name. One that does not fit, or cannot be
-    // spelled at all, counts as no temp folder, like a failure.
-    const DWORD length = GetTempPathW(MAX_PATH + 1, wide);
-    if (length == 0 || length > MAX_PATH || AnsiPathFromWide(wide, folder) != 0)
-        CopyBounded(folder, "c:\\", 3);
+    FindProbeFolder(folder);
 
     // An empty file of the extension: the shell needs one that exists. No
     // handle of it is open while the shell looks: one that opens the file

@@ -10,6 +10,7 @@ constexpr int kTextCapacity = 256;       // window texts, paths, registry texts,
 constexpr int kLanguageCapacity = 40;    // the language abbreviation
 constexpr int kTempFolderCapacity = 230; // the temp folder of the location probe
 constexpr int kValueNameCapacity = 50;   // registry value names
+constexpr int kStartupNameCapacity = 60; // Word's localized startup-folder name (Startup)
 
 // The longest path the system takes at all, in characters without the
 // terminator (its wide form must fit a counted string of 65,535 bytes).

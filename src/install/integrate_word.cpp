@@ -6,20 +6,12 @@
 #include "frame/bounded_text.h"
 #include "frame/result_string.h"
 #include "install/installers.h"
+#include "install/word_options_view.h"
 
 namespace qor {
 namespace {
 
 constexpr LONG kFirstOfficeVersion = 9;
-
-// Word 7 and Word 97 are 32-bit programs: on 64-bit Windows their
-// installers wrote the machine-wide keys into the registry's 32-bit view,
-// which the 64-bit DLL must name. The users' hives are one view for both.
-#ifdef _WIN64
-constexpr REGSAM kWord32View = KEY_WOW64_32KEY;
-#else
-constexpr REGSAM kWord32View = 0;  // the process's own view is that one
-#endif
 
 struct OptionsTarget {
     HKEY hive;

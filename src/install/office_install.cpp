@@ -16,9 +16,10 @@ LONG InstallForOfficeVersion(LONG version, const char *source, const char *name,
 {
     char label[kLabelCapacity];
     char folder[kTextCapacity];
+    StartupFolderSteps steps;
 
     FormatBounded(label, "v%ld", (long)version);
-    const LONG code = FindWordStartupFolder(version, folder);
+    const LONG code = FindWordStartupFolder(version, folder, steps);
     if (code != 0) {
         AppendRegistryEntry(report, label, code);
         return code;

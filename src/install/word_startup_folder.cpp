@@ -11,15 +11,14 @@
 namespace qor {
 namespace {
 
-constexpr int kFolderNameCapacity = 60;  // Word's localized startup-folder name
-
 // The folder below which the startup folder lies, ending in a backslash:
-// the user's Word folder whenever it fits with its backslash, else the
-// options key's PROGRAMDIR. Returns 0 or the status that stops the
-// installation.
-LONG FindWordFolder(LONG version, char (&folder)[kTextCapacity])
+// the user's Word folder whenever it fits with its backslash (word_folder
+// true), else the options key's PROGRAMDIR. Returns 0 or the status that
+// stops the installation.
+LONG FindWordFolder(LONG version, char (&folder)[kTextCapacity], bool &word_folder)
 {
-    if (GetWordUserFolderPath(nullptr, folder) == 0 && !AppendBounded(folder, "\\"))
+    word_folder = GetWordUserFolderPath(nullptr, folder) == 0 && !AppendBounded(folder, "\\");
+    if (word_folder)
         return 0;
     char options_key[kTextCapacity];
     if (FormatBounded(options_key, "Software\\Microsoft\\Office\\%ld.0\\Word\\Options",
@@ -57,22 +56,32 @@ LONG SpellJoinedFolder(char (&folder)[kTextCapacity], const wchar_t *name)
 }
 
 // Appends the folder name that the Office settings give (value Startup of
-// Common\General) to folder, which ends in its backslash. A name that is
-// missing, too long for its buffer, empty or holding a control character
-// counts as not set, and one that would take the path past 255 characters
-// is left out rather than cut. A name that the ANSI code page cannot spell
-// is read in UTF-16, and the joined folder goes by its short name. Returns
-// 0, or ERROR_NO_UNICODE_TRANSLATION when that folder has no short name.
-LONG AppendStartupName(LONG version, char (&folder)[kTextCapacity])
+// Common\General) to folder, which ends in its backslash; use says what
+// became of it. A name that is missing, empty or holding a control
+// character counts as not set; one past its buffer, or one that would take
+// the path past 255 characters, is left out rather than cut. A name that
+// the ANSI code page cannot spell is read in UTF-16, and the joined folder
+// goes by its short name. Returns 0, or ERROR_NO_UNICODE_TRANSLATION when
+// that folder has no short name.
+LONG AppendStartupName(LONG version, char (&folder)[kTextCapacity], StartupName &use)
 {
     char general_key[kTextCapacity];
-    char name[kFolderNameCapacity];
+    char name[kStartupNameCapacity];
 
+    use = StartupName::kNotSet;
     if (FormatBounded(general_key, "Software\\Microsoft\\Office\\%ld.0\\Common\\General",
-                      (long)version)
-        || ReadRegistryString(HKEY_CURRENT_USER, 0, general_key, "Startup", name) != 0
-        || !IsEntryName(name) || TextLength(folder) + TextLength(name) >= kTextCapacity)
+                      (long)version))
         return 0;
+    const LONG read = ReadRegistryString(HKEY_CURRENT_USER, 0, general_key, "Startup", name);
+    if (read != 0 || !IsEntryName(name)) {
+        if (read == ERROR_MORE_DATA)
+            use = StartupName::kTooLong;
+        return 0;
+    }
+    use = StartupName::kPathTooLong;
+    if (TextLength(folder) + TextLength(name) >= kTextCapacity)
+        return 0;
+    use = StartupName::kJoined;
     wchar_t wide[kTextCapacity + 1];
     if (ReadRegistryWide(HKEY_CURRENT_USER, 0, general_key, "Startup", wide) != 0
         || SpelledInAnsi(wide)) {
@@ -80,16 +89,21 @@ LONG AppendStartupName(LONG version, char (&folder)[kTextCapacity])
         return 0;
     }
     const LONG code = SpellJoinedFolder(folder, wide);
-    return code == ERROR_INSUFFICIENT_BUFFER ? 0 : code;
+    if (code != ERROR_INSUFFICIENT_BUFFER)
+        return code;
+    use = StartupName::kPathTooLong;
+    return 0;
 }
 
 }  // namespace
 
-LONG FindWordStartupFolder(LONG version, char (&folder)[kTextCapacity])
+LONG FindWordStartupFolder(LONG version, char (&folder)[kTextCapacity],
+                           StartupFolderSteps &steps)
 {
-    LONG code = FindWordFolder(version, folder);
+    steps.name = StartupName::kNotSet;
+    LONG code = FindWordFolder(version, folder, steps.word_folder);
     if (code == 0)
-        code = AppendStartupName(version, folder);
+        code = AppendStartupName(version, folder, steps.name);
     // The Startup name may end in a blank or hold a quotation mark: the
     // joined folder must name a folder as the read ones do.
     if (code == 0 && !NamesAFolder(folder))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QorKmu01.h"
+#include "environment/probe_folder.h"
 #include "environment/version_library.h"
 #include "frame/ansi_path.h"
 #include "frame/capacities.h"
@@ -134,13 +135,8 @@ std::string WhyNoVersion(const std::string &path) {
 }
 
 std::string ProbeFolder() {
-    // As the library reads it: in UTF-16, spelled in ANSI or by its short
-    // name; a path that does not fit or cannot be spelled gives c:\.
-    wchar_t wide[MAX_PATH + 1];
     char folder[qor::kTempFolderCapacity];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, wide);
-    if (length == 0 || length > MAX_PATH || qor::AnsiPathFromWide(wide, folder) != 0)
-        return "c:\\";
+    qor::FindProbeFolder(folder);
     return folder;
 }
 
