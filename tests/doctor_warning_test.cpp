@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/made_folder.h"
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
@@ -44,9 +46,14 @@ std::vector<std::string> WarningLines(const std::string &out) {
     return lines;
 }
 
+// The folder name below the user's Word folder.
+std::string WordFolder(const std::string &name) {
+    return qor::AppDataFolder() + "\\Microsoft\\Word\\" + name;
+}
+
 // A machine on which the add-in installs as the user expects: .doc files
 // open with Word 2002, .lwp files with Word Pro, Word 2002's startup folder
-// is STARTUP, Word Pro's scripts folder is there, and the one recorded copy
+// is STARTUP and there, Word Pro's scripts folder is there, and the one recorded copy
 // of ADDIN.WLL is the source's. Everything is put back on destruction.
 class CleanMachine {
   public:
@@ -65,6 +72,10 @@ class CleanMachine {
         Record(copies_);
     }
 
+    // The folder name below the user's Word folder, made for this machine.
+    void MakeWordFolder(const std::string &name) {
+        made_.emplace_back(new qor::MadeFolder(WordFolder(name)));
+    }
     void AssociateDoc(const std::string &program) {
         Associate(".doc", "QorkmuTest.Doc", program);
     }
@@ -92,8 +103,10 @@ class CleanMachine {
     qor::ScopedKey lwp_{HKEY_CLASSES_ROOT, ".lwp"}, lwp_progid_{HKEY_CLASSES_ROOT, "QorkmuTest.Lwp"};
     qor::ScopedKey office_{HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\10.0"};
     qor::ScopedKey lotus_{HKEY_CURRENT_USER, "Software\\Lotus"};
+    qor::MadeFolder startup_{WordFolder("STARTUP")};
     qor::TempFolder temp_;
     std::string source_, source_file_, copies_;
+    std::vector<std::unique_ptr<qor::MadeFolder>> made_;
 };
 
 std::string ShortName(const std::string &path) {
@@ -134,7 +147,7 @@ TEST(DoctorWarnings, EachStateThatDefeatsTheInstallationWarnsAndACleanMachineDoe
         {"a clean machine", [](CleanMachine &) {},
          [](const CleanMachine &) { return std::string(); }},
         {"a Startup name of 59 bytes, which the installation joins",
-         [](CleanMachine &) { SetStartup(59); },
+         [](CleanMachine &m) { SetStartup(59); m.MakeWordFolder(std::string(59, 'n')); },
          [](const CleanMachine &) { return std::string(); }},
         {"nothing associated with .doc",
          [](CleanMachine &) { RegDeleteTreeA(HKEY_CLASSES_ROOT, ".doc"); },
@@ -150,6 +163,13 @@ TEST(DoctorWarnings, EachStateThatDefeatsTheInstallationWarnsAndACleanMachineDoe
                                 "program is associated): the application cannot find Word Pro "
                                 "to install into; support can associate .lwp files with Word "
                                 "Pro");
+         }},
+        {"no startup folder yet (Word never started)",
+         [](CleanMachine &) { RemoveDirectoryA(WordFolder("STARTUP").c_str()); },
+         [](const CleanMachine &) {
+             return "Word 10.0: the installation copies into " + WordFolder("STARTUP") +
+                    ", which is missing: the copy fails (Install=3); support can have the user "
+                    "start Word once";
          }},
         {"a Startup name of 60 bytes", [](CleanMachine &) { SetStartup(60); },
          [](const CleanMachine &) { return LeftOut(60); }},

@@ -15,6 +15,7 @@
 #include "support/child_process.h"
 #include "support/library.h"
 #include "support/links.h"
+#include "support/made_folder.h"
 #include "support/registry.h"
 #include "support/temp_folder.h"
 #include "support/wide_names.h"
@@ -977,6 +978,7 @@ TEST_F(QorkmuDoctor, ShowsTheFolderWordLoadsFromAndWarnsWhenItIsNotTheInstallati
                       policy = kPolicy + "\\Word\\Options";
     const std::string word_folder = qor::AppDataFolder() + "\\Microsoft\\Word\\";
     const std::string installed = word_folder + "STARTUP";
+    const qor::MadeFolder there(installed);
     qor::SetRegistryText(HKEY_CURRENT_USER, general, "Startup", "STARTUP");
 
     ChildResult r = Qorkmu({"doctor"});

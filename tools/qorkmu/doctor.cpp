@@ -395,8 +395,16 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
             continue;
         }
         const std::string folder = found;
+        const bool there = FolderExists(folder);
         Say("    the installation copies into: %s (%s)", folder.c_str(),
-            FolderExists(folder) ? "exists" : "missing: the copy would fail with 3");
+            there ? "exists" : "missing: the copy would fail with 3");
+        // The installation makes no folder: Word makes its own on its first
+        // start.
+        if (!there)
+            warnings.Add("Word " + release + ": the installation copies into " + folder +
+                             ", which is missing: the copy fails (Install=3)",
+                         "have the user start Word once (Word makes the folder) or make it, "
+                         "and install again");
 
         std::string policy_key = "Software\\Policies\\Microsoft\\Office\\" + release +
                                  "\\Word\\Options";
