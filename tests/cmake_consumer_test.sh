@@ -11,24 +11,8 @@
 # both, as the two release archives unpack, is release_kit_test.sh's).
 # Usage: cmake_consumer_test.sh BUILD-DIR SOURCE-DIR x86|x64
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-arch=$3
-case $arch in
-    x86) other=x64 ;;
-    x64) other=x86 ;;
-    *) echo "usage: $0 BUILD-DIR SOURCE-DIR x86|x64" >&2; exit 2 ;;
-esac
-toolchain() {  # the toolchain file of an architecture
-    case $1 in
-        x86) echo "$source/cmake/i686-w64-mingw32.cmake" ;;
-        x64) echo "$source/cmake/x86_64-w64-mingw32.cmake" ;;
-    esac
-}
-work=$(mktemp -d "$build/consumer.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+work_name=consumer
+. "$(dirname "$0")/arch_test_frame.sh"
 
 text=$(sed -n 's/^#define QORKMU01_VERSION_TEXT *"\(.*\)"/\1/p' "$source/include/QorKmu01.h")
 

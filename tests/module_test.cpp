@@ -12,6 +12,7 @@
 
 #include "QorKmu01.h"
 #include "support/library.h"
+#include "support/version_block.h"
 
 namespace {
 
@@ -274,28 +275,16 @@ TEST(Module, EntryPointAnswersTrueToEveryReason) {
     EXPECT_TRUE(FreeLibrary(extra));
 }
 
-std::string VersionText(const std::vector<BYTE> &block, const char *name) {
-    void *value = nullptr;
-    UINT length = 0;
-    std::string path = std::string("\\StringFileInfo\\040904E4\\") + name;
-    if (!VerQueryValueA(block.data(), path.c_str(), &value, &length) || length == 0)
-        return "<missing>";
-    return std::string(static_cast<char *>(value));
-}
-
 // The version has one definition, the header's: the resource is compiled
 // from it and CMake reads it for the package and the archives
 // (QOR_PACKAGE_VERSION, the project's version as CMake took it).
 TEST(Module, VersionResourceIsTheHeadersVersion) {
     std::string path = qor::BesideProgram("QorKmu01.dll");
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-    ASSERT_GT(size, 0u) << "error " << GetLastError();
-    std::vector<BYTE> block(size);
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
+    const std::vector<BYTE> block = qor::ReadVersionBlock(path);
+    ASSERT_FALSE(block.empty()) << "error " << GetLastError();
 
-    EXPECT_EQ(VersionText(block, "FileDescription"), "QorKmu01");
-    EXPECT_EQ(VersionText(block, "InternalName"), "QorKmu01");
+    EXPECT_EQ(qor::VersionText(block, "FileDescription"), "QorKmu01");
+    EXPECT_EQ(qor::VersionText(block, "InternalName"), "QorKmu01");
 
     char text[64];
     wsprintfA(text, "%d, %d, %d, %d", QORKMU01_VERSION_MAJOR, QORKMU01_VERSION_MINOR,
@@ -305,8 +294,8 @@ TEST(Module, VersionResourceIsTheHeadersVersion) {
     wsprintfA(dotted, "%d.%d.%d.%d", QORKMU01_VERSION_MAJOR, QORKMU01_VERSION_MINOR,
               QORKMU01_VERSION_BUILD, QORKMU01_VERSION_REVISION);
     EXPECT_STREQ(QOR_PACKAGE_VERSION, dotted) << "CMake's version is not the header's";
-    EXPECT_EQ(VersionText(block, "FileVersion"), QORKMU01_VERSION_TEXT);
-    EXPECT_EQ(VersionText(block, "ProductVersion"), QORKMU01_VERSION_TEXT);
+    EXPECT_EQ(qor::VersionText(block, "FileVersion"), QORKMU01_VERSION_TEXT);
+    EXPECT_EQ(qor::VersionText(block, "ProductVersion"), QORKMU01_VERSION_TEXT);
 
     VS_FIXEDFILEINFO *fixed = nullptr;
     UINT length = 0;

@@ -15,24 +15,8 @@
 #   major version should.
 # Usage: release_kit_test.sh BUILD-DIR SOURCE-DIR x86|x64
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-arch=$3
-case $arch in
-    x86) other=x64 ;;
-    x64) other=x86 ;;
-    *) echo "usage: $0 BUILD-DIR SOURCE-DIR x86|x64" >&2; exit 2 ;;
-esac
-toolchain() {  # the toolchain file of an architecture
-    case $1 in
-        x86) echo "$source/cmake/i686-w64-mingw32.cmake" ;;
-        x64) echo "$source/cmake/x86_64-w64-mingw32.cmake" ;;
-    esac
-}
-work=$(mktemp -d "$build/release-kit.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+work_name=release-kit
+. "$(dirname "$0")/arch_test_frame.sh"
 
 field() { sed -n "s/^#define QORKMU01_VERSION_$1 *\(.*\)/\1/p" "$source/include/QorKmu01.h"; }
 version="$(field MAJOR).$(field MINOR).$(field BUILD).$(field REVISION)"

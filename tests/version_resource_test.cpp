@@ -11,6 +11,7 @@
 
 #include "QorKmu01.h"
 #include "support/paths.h"
+#include "support/version_block.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ const Image kImages[] = {
     {"qorkmu.exe", VFT_APP, "QorKmu01 support tool", "qorkmu"},
 };
 
-std::string Text(const std::vector<BYTE> &block, const char *name) {
-    void *value = nullptr;
-    UINT length = 0;
-    std::string path = std::string("\\StringFileInfo\\040904E4\\") + name;
-    if (!VerQueryValueA(block.data(), path.c_str(), &value, &length) || length == 0)
-        return "<missing>";
-    return std::string(static_cast<char *>(value));
-}
-
 TEST(VersionResource, NamesTheLicensesHolderAndTheHeadersVersion) {
     const std::string copyright = QOR_LICENSE_COPYRIGHT;
     // "Copyright (c) 2026 The QorKmu01 developers": the holder follows the year.
@@ -46,20 +38,17 @@ TEST(VersionResource, NamesTheLicensesHolderAndTheHeadersVersion) {
     for (const Image &image : kImages) {
         SCOPED_TRACE(image.file);
         const std::string path = qor::BesideProgram(image.file);
-        DWORD handle = 0;
-        DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-        ASSERT_GT(size, 0u) << "error " << GetLastError();
-        std::vector<BYTE> block(size);
-        ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
+        const std::vector<BYTE> block = qor::ReadVersionBlock(path);
+        ASSERT_FALSE(block.empty()) << "error " << GetLastError();
 
-        EXPECT_EQ(Text(block, "CompanyName"), holder);
-        EXPECT_EQ(Text(block, "LegalCopyright"), copyright);
-        EXPECT_EQ(Text(block, "ProductName"), "QorKmu01");
-        EXPECT_EQ(Text(block, "FileDescription"), image.description);
-        EXPECT_EQ(Text(block, "InternalName"), image.internal_name);
-        EXPECT_EQ(Text(block, "OriginalFilename"), image.file);
-        EXPECT_EQ(Text(block, "FileVersion"), QORKMU01_VERSION_TEXT);
-        EXPECT_EQ(Text(block, "ProductVersion"), QORKMU01_VERSION_TEXT);
+        EXPECT_EQ(qor::VersionText(block, "CompanyName"), holder);
+        EXPECT_EQ(qor::VersionText(block, "LegalCopyright"), copyright);
+        EXPECT_EQ(qor::VersionText(block, "ProductName"), "QorKmu01");
+        EXPECT_EQ(qor::VersionText(block, "FileDescription"), image.description);
+        EXPECT_EQ(qor::VersionText(block, "InternalName"), image.internal_name);
+        EXPECT_EQ(qor::VersionText(block, "OriginalFilename"), image.file);
+        EXPECT_EQ(qor::VersionText(block, "FileVersion"), QORKMU01_VERSION_TEXT);
+        EXPECT_EQ(qor::VersionText(block, "ProductVersion"), QORKMU01_VERSION_TEXT);
 
         VS_FIXEDFILEINFO *fixed = nullptr;
         UINT length = 0;
