@@ -11,103 +11,21 @@
 #include <vector>
 
 #include "support/child_process.h"
-#include "support/made_folder.h"
+#include "support/doctor_machine.h"
 #include "support/paths.h"
 #include "support/registry.h"
-#include "support/temp_folder.h"
 
 namespace {
 
 using qor::ChildResult;
+using qor::CleanMachine;
+using qor::WarningLines;
+using qor::WordFolder;
 
-const char kGeneral[] = "Software\\Microsoft\\Office\\10.0\\Common\\General";
-const char kInstalledPaths[] = "Software\\Lotus\\WordPro\\97.0\\lwpuser.ini\\InstalledPaths";
+const char *const kGeneral = CleanMachine::kGeneral;
+const char *const kInstalledPaths = CleanMachine::kInstalledPaths;
 
-std::string Fixture(const char *name) {
-    return qor::BesideProgram((std::string("fixtures\\") + name).c_str());
-}
-
-void SetValue(HKEY root, const std::string &key, const char *name, DWORD type,
-              const std::string &bytes) {
-    HKEY k;
-    ASSERT_EQ(RegCreateKeyA(root, key.c_str(), &k), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(k, name, 0, type, reinterpret_cast<const BYTE *>(bytes.data()),
-                             DWORD(bytes.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(k);
-}
-
-// The lines that begin with "warning: ", in order.
-std::vector<std::string> WarningLines(const std::string &out) {
-    std::vector<std::string> lines;
-    for (size_t at = out.find("warning: "); at != std::string::npos;
-         at = out.find("warning: ", at + 1))
-        if (at == 0 || out[at - 1] == '\n') lines.push_back(out.substr(at, out.find('\n', at) - at));
-    return lines;
-}
-
-// The folder name below the user's Word folder.
-std::string WordFolder(const std::string &name) {
-    return qor::AppDataFolder() + "\\Microsoft\\Word\\" + name;
-}
-
-// A machine on which the add-in installs as the user expects: .doc files
-// open with Word 2002, .lwp files with Word Pro, Word 2002's startup folder
-// is STARTUP and there, Word Pro's scripts folder is there, and the one recorded copy
-// of ADDIN.WLL is the source's. Everything is put back on destruction.
-class CleanMachine {
-  public:
-    CleanMachine()
-        : source_(temp_.MakeFolder("add-in source")),
-          source_file_(temp_.WriteFile("add-in source\\ADDIN.WLL", "the add-in")),
-          copies_(temp_.MakeFolder("copies")) {
-        AssociateDoc(Fixture("ver_10.exe"));
-        Associate(".lwp", "QorkmuTest.Lwp", Fixture("ver_wordpro9.exe"));
-        qor::SetRegistryText(HKEY_CURRENT_USER, kGeneral, "Startup", "STARTUP");
-        qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR",
-                             temp_.MakeFolder("scripts") + "\\");
-        qor::SetRegistryText(HKEY_CURRENT_USER, kInstalledPaths, "LWPICONDIR",
-                             temp_.MakeFolder("icons"));
-        temp_.WriteFile("copies\\ADDIN.WLL", "the add-in");
-        Record(copies_);
-    }
-
-    // The folder name below the user's Word folder, made for this machine.
-    void MakeWordFolder(const std::string &name) {
-        made_.emplace_back(new qor::MadeFolder(WordFolder(name)));
-    }
-    void AssociateDoc(const std::string &program) {
-        Associate(".doc", "QorkmuTest.Doc", program);
-    }
-    // The settings file records one copy, in folder.
-    void Record(const std::string &folder) const {
-        temp_.WriteFile("add-in source\\KM40.INI", "[Microsoft Word]\r\nWllDest=" + folder + "\r\n");
-    }
-    ChildResult Doctor() const {
-        return qor::RunChild("qorkmu.exe", {"doctor", source_, "ADDIN.WLL"});
-    }
-
-    const qor::TempFolder &temp() const { return temp_; }
-    const std::string &source() const { return source_; }
-    const std::string &source_file() const { return source_file_; }
-    std::string copy() const { return copies_ + "\\ADDIN.WLL"; }
-
-  private:
-    static void Associate(const char *extension, const char *progid, const std::string &program) {
-        qor::SetRegistryText(HKEY_CLASSES_ROOT, extension, "", progid);
-        qor::SetRegistryText(HKEY_CLASSES_ROOT, std::string(progid) + "\\shell\\open\\command", "",
-                             "\"" + program + "\" \"%1\"");
-    }
-
-    qor::ScopedKey doc_{HKEY_CLASSES_ROOT, ".doc"}, doc_progid_{HKEY_CLASSES_ROOT, "QorkmuTest.Doc"};
-    qor::ScopedKey lwp_{HKEY_CLASSES_ROOT, ".lwp"}, lwp_progid_{HKEY_CLASSES_ROOT, "QorkmuTest.Lwp"};
-    qor::ScopedKey office_{HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\10.0"};
-    qor::ScopedKey lotus_{HKEY_CURRENT_USER, "Software\\Lotus"};
-    qor::MadeFolder startup_{WordFolder("STARTUP")};
-    qor::TempFolder temp_;
-    std::string source_, source_file_, copies_;
-    std::vector<std::unique_ptr<qor::MadeFolder>> made_;
-};
+std::string Fixture(const char *name) { return qor::DoctorFixture(name); }
 
 std::string ShortName(const std::string &path) {
     char short_form[MAX_PATH] = "";
@@ -182,7 +100,8 @@ TEST(DoctorWarnings, EachStateThatDefeatsTheInstallationWarnsAndACleanMachineDoe
          [](const CleanMachine &) { return std::string(kEmptyScripts); }},
         {"an LWPSCRIPTSDIR of no bytes at all",
          [](CleanMachine &) {
-             SetValue(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR", REG_SZ, "");
+             qor::SetRegistryValue(HKEY_CURRENT_USER, kInstalledPaths, "LWPSCRIPTSDIR", REG_SZ,
+                                   "");
          },
          [](const CleanMachine &) { return std::string(kEmptyScripts); }},
         {"a record of the source folder by its short name",

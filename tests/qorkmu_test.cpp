@@ -888,12 +888,7 @@ class QorkmuDoctor : public QorkmuMachine {
     // A value of any type, under a key that the fixture deletes.
     static void SetValue(const std::string &key, const char *name, DWORD type,
                          const std::string &bytes) {
-        HKEY k;
-        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, key.c_str(), &k), ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExA(k, name, 0, type, reinterpret_cast<const BYTE *>(bytes.data()),
-                                 DWORD(bytes.size())),
-                  ERROR_SUCCESS);
-        RegCloseKey(k);
+        ASSERT_EQ(qor::SetRegistryValue(HKEY_CURRENT_USER, key, name, type, bytes), ERROR_SUCCESS);
     }
     void AssociateDoc(const std::string &program) {
         qor::SetRegistryText(HKEY_CLASSES_ROOT, ".doc", "", "QorkmuTest.Doc");

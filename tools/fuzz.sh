@@ -11,7 +11,7 @@ export DEBIAN_FRONTEND=noninteractive
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build=$top/build-fuzz
-fuzzers="bounded_text registry_text class_path text_compare"
+fuzzers="bounded_text registry_text class_path text_compare disabled_item"
 
 missing=
 for package in clang libclang-rt-dev cmake ninja-build; do
@@ -49,6 +49,8 @@ for name in $fuzzers; do
         seed "$corpus/cut-99" '\301\143\000\143\000\000\001T,' c 98
         seed "$corpus/commas" '\001\377\377\377\377\000\001T,' , 5000
         seed "$corpus/long" '\002\000\000\000\001\001\000' x 66000
+        # A disabled item as Word writes it: kind 1, "c:\a.wll", "A".
+        seed "$corpus/item" '\001\000\000\000\022\000\000\000\004\000\000\000c\000:\000\\\000a\000.\000w\000l\000l\000\000\000A\000\000\000'
     fi
 done
 

@@ -70,14 +70,27 @@ ScopedKey::~ScopedKey() {
 
 LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
                      const std::string &text, REGSAM view, DWORD type) {
+    return SetRegistryValue(root, key, name, type, std::string(text.c_str(), text.size() + 1),
+                            view);
+}
+
+LONG SetRegistryValue(HKEY root, const std::string &key, const std::string &name, DWORD type,
+                      const std::string &bytes, REGSAM view) {
     HKEY k;
     LONG rc = RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
                               &k, nullptr);
     if (rc != ERROR_SUCCESS) return rc;
-    rc = RegSetValueExA(k, name.c_str(), 0, type, reinterpret_cast<const BYTE *>(text.c_str()),
-                        DWORD(text.size() + 1));
+    rc = RegSetValueExA(k, name.c_str(), 0, type, reinterpret_cast<const BYTE *>(bytes.data()),
+                        DWORD(bytes.size()));
     RegCloseKey(k);
     return rc;
+}
+
+LONG SetRegistryDword(HKEY root, const std::string &key, const std::string &name, DWORD value,
+                      REGSAM view) {
+    return SetRegistryValue(root, key, name, REG_DWORD,
+                            std::string(reinterpret_cast<const char *>(&value), sizeof value),
+                            view);
 }
 
 LONG DenyKeyWrites(HKEY root, const std::string &key, bool deny, REGSAM view) {

@@ -53,6 +53,13 @@ class ScopedKey {
 // missing; name "" is the key's default value.
 LONG SetRegistryText(HKEY root, const std::string &key, const std::string &name,
                      const std::string &text, REGSAM view = 0, DWORD type = REG_SZ);
+// Sets a value of any type to bytes, exactly (a text's terminator only
+// where bytes holds one), the key created when missing.
+LONG SetRegistryValue(HKEY root, const std::string &key, const std::string &name, DWORD type,
+                      const std::string &bytes, REGSAM view = 0);
+// Sets a REG_DWORD, the key created when missing.
+LONG SetRegistryDword(HKEY root, const std::string &key, const std::string &name, DWORD value,
+                      REGSAM view = 0);
 
 // Sets a DACL on key that denies KEY_SET_VALUE to everyone (so that opens
 // asking for all access fail with 5 while reads succeed), or, with deny

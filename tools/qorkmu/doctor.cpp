@@ -17,26 +17,6 @@ namespace qorkmu {
 
 namespace {
 
-// The report's warnings: each stands on a line of its own at the end of its
-// section, and the summary counts them. Each says what is wrong, what it
-// does to the installation, and what support can do about it.
-class Warnings {
-  public:
-    void Add(const std::string &trouble, const std::string &remedy) {
-        pending_.push_back(trouble + "; support can " + remedy);
-    }
-    void EndSection() {
-        for (const std::string &w : pending_) Say("warning: %s", w.c_str());
-        count_ += int(pending_.size());
-        pending_.clear();
-    }
-    int count() const { return count_; }
-
-  private:
-    std::vector<std::string> pending_;
-    int count_ = 0;
-};
-
 // Two folder paths name the same folder: letter case and a closing
 // backslash aside, compared as the installation compares paths.
 bool SameFolder(std::string a, std::string b) {
@@ -105,22 +85,6 @@ std::string DescribeStartup(const Read &r, qor::StartupName use) {
         return Describe(r) + " (the folder would pass 255 characters): left out";
     }
     return Describe(r);
-}
-
-// On 64-bit Windows the registry has two views, and the machine-wide
-// options keys are read in the 32-bit one: the x64 library names it, the
-// x86 library is given it by WOW64. The 64-bit regedit shows another key.
-bool IsWindows64() {
-#ifdef _WIN64
-    return true;
-#else
-    using IsWow64Call = BOOL(WINAPI *)(HANDLE, PBOOL);
-    // Looked up: Windows before XP SP2 has no such function (and one view).
-    const FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process");
-    const auto is_wow64 = reinterpret_cast<IsWow64Call>(reinterpret_cast<void (*)()>(found));
-    BOOL wow64 = FALSE;
-    return is_wow64 != nullptr && is_wow64(GetCurrentProcess(), &wow64) && wow64;
-#endif
 }
 
 // Whether the installers' open with all access rights would be allowed.
@@ -309,8 +273,10 @@ std::string WhyNowhere(LONG code, bool word_folder, const std::string &app_data)
 // word_version: the major version of the program for .doc files (0 for
 // none): the installation reads only that version's keys.
 void ReportOptionsKeys(LONG word_version, Warnings &warnings) {
-    // The machine-wide keys are read in the library's view of them; where
-    // Windows has two views, the line says which.
+    // The machine-wide keys are read in the library's view of them, the
+    // 32-bit one (the x64 library names it, the x86 library is given it by
+    // WOW64); where Windows has two views, the line says which, since the
+    // 64-bit regedit shows another key.
     const char *const machine_view = IsWindows64() ? " (the 32-bit view)" : "";
     struct Target {
         HKEY hive;
@@ -359,7 +325,9 @@ void ReportOptionsKeys(LONG word_version, Warnings &warnings) {
 // Word 2000 and later: where the installation copies the add-in, and the
 // folder Word loads add-ins from: a policy's STARTUP-PATH before the user's
 // own, and only without either the default, which the installation uses.
-void ReportOffice(const std::string &app_data, Warnings &warnings) {
+// Each Word's folders are added to folders.
+void ReportOffice(const std::string &app_data, std::vector<WordFolders> *folders,
+                  Warnings &warnings) {
     SayBlank();
     Say("Word 2000 and later: the user's startup folder");
     bool any = false;
@@ -426,6 +394,7 @@ void ReportOffice(const std::string &app_data, Warnings &warnings) {
             source = "the user's STARTUP-PATH, HKEY_CURRENT_USER\\" + user_key;
         }
         Say("    Word loads add-ins from: %s (%s)", loads.c_str(), source.c_str());
+        folders->push_back({version, folder, loads});
         if (SameFolder(loads, folder)) continue;
         const std::string by_hand = "copy the add-in into " + loads + " by hand";
         if (left_out && policy.empty() && user.empty())
@@ -497,7 +466,8 @@ std::string HowItDiffers(const std::string &copy, unsigned long long size,
 // open (what a copy over it would meet as "InUse"), and whether it is the
 // add-in's source (source_file) by another name or differs from it.
 void ReportRecordsIn(const SettingsFile &settings, const char *file,
-                     const std::string &source_file, Warnings &warnings) {
+                     const std::string &source_file, std::vector<std::string> *paths,
+                     Warnings &warnings) {
     SayBlank();
     Say("Recorded copies of %s (%s%s)", file, settings.path.c_str(),
         settings.virtual_store ? ", the user's VirtualStore copy" : "");
@@ -505,6 +475,7 @@ void ReportRecordsIn(const SettingsFile &settings, const char *file,
     if (records.empty()) Say("  no destination records");
     const std::string again = "run the installation again with Word closed";
     for (const Record &record : records) {
+        paths->push_back(record.path);
         const std::string named = record.path + ", recorded as " + record.key + ",";
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExA(record.path.c_str(), GetFileExInfoStandard, &data)) {
@@ -553,13 +524,14 @@ void ReportRecordsIn(const SettingsFile &settings, const char *file,
 }
 
 // The records of the add-in installed from source, each settings file that
-// may hold them in a section of its own.
-void ReportRecords(const std::string &source, const char *file, Warnings &warnings) {
+// may hold them in a section of its own; their paths are added to paths.
+void ReportRecords(const std::string &source, const char *file, std::vector<std::string> *paths,
+                   Warnings &warnings) {
     std::string why_not;
     const std::vector<SettingsFile> files = FindSettingsFiles(source, &why_not);
     const std::string source_file = JoinPath(source, file);
     for (const SettingsFile &settings : files)
-        ReportRecordsIn(settings, file, source_file, warnings);
+        ReportRecordsIn(settings, file, source_file, paths, warnings);
     // Records there may be left out: a warning, in the last section shown.
     if (!why_not.empty()) {
         warnings.Add(why_not, "read that file by hand, as the user who ran the installation");
@@ -654,8 +626,11 @@ int RunDoctor(const char *source, const char *file) {
     LONG code = QorGetUserDataPath(&result);
     std::string app_data = Bytes(result);
     SysFreeString(result);
-    ReportOffice(code == 0 ? app_data : "", warnings);
-    if (file != nullptr) ReportRecords(source, file, warnings);
+    std::vector<WordFolders> folders;
+    ReportOffice(code == 0 ? app_data : "", &folders, warnings);
+    std::vector<std::string> records;
+    if (file != nullptr) ReportRecords(source, file, &records, warnings);
+    ReportLoadChecks(word, file, records, folders, warnings);
     ReportWordPro(warnings);
 
     SayBlank();

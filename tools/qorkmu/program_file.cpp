@@ -85,6 +85,19 @@ Machine ReadMachine(const std::wstring &path, WORD *number, WORD *characteristic
 
 Machine OwnMachine() { return sizeof(void *) == 8 ? Machine::k64Bit : Machine::k32Bit; }
 
+bool IsWindows64() {
+#ifdef _WIN64
+    return true;
+#else
+    using IsWow64Call = BOOL(WINAPI *)(HANDLE, PBOOL);
+    // Looked up: Windows before XP SP2 has no such function (and one view).
+    const FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process");
+    const auto is_wow64 = reinterpret_cast<IsWow64Call>(reinterpret_cast<void (*)()>(found));
+    BOOL wow64 = FALSE;
+    return is_wow64 != nullptr && is_wow64(GetCurrentProcess(), &wow64) && wow64;
+#endif
+}
+
 std::string DescribeMachine(Machine machine, WORD number) {
     switch (machine) {
     case Machine::kUnreadable: return "not readable";

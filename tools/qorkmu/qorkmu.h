@@ -98,6 +98,7 @@ bool IsAtOrBelow(const std::wstring &path, std::wstring folder);
 // short forms aside), or the same file by its volume and number (links,
 // junctions).
 bool SameFile(const std::string &a, const std::string &b);
+bool SameFile(const std::wstring &a, const std::wstring &b);
 // Deletes the file at path as DeleteFileA does, also when it is read-only:
 // read-only, hidden and system are taken off it first, and put back when it
 // still cannot be deleted. false with the deletion's error for GetLastError.
@@ -147,6 +148,46 @@ std::vector<SettingsFile> FindSettingsFiles(const std::string &source, std::stri
 // characters, by its short name where the ANSI code page cannot spell it,
 // naming a folder. Returns 0 or why not (ERROR_BAD_PATHNAME: it names none).
 LONG ReadScriptsFolder(HKEY installed, char (&folder)[qor::kTextCapacity]);
+
+// The report's warnings: each stands on a line of its own at the end of its
+// section, and the summary counts them. Each says what is wrong, what it
+// does to the installation, and what support can do about it.
+class Warnings {
+  public:
+    void Add(const std::string &trouble, const std::string &remedy) {
+        pending_.push_back(trouble + "; support can " + remedy);
+    }
+    void EndSection() {
+        for (const std::string &w : pending_) Say("warning: %s", w.c_str());
+        count_ += int(pending_.size());
+        pending_.clear();
+    }
+    int count() const { return count_; }
+
+  private:
+    std::vector<std::string> pending_;
+    int count_ = 0;
+};
+
+// On 64-bit Windows, whether the registry has two views (32-bit Windows
+// before XP SP2 has no way to ask, and one view).
+bool IsWindows64();
+
+// The folders doctor found for one Word of 2000 and later: where the
+// installation copies the add-in, and where Word loads add-ins from.
+struct WordFolders {
+    int version;
+    std::string copies_into, loads_from;
+};
+
+// What keeps each Word of 2007 and later from loading add-ins: its disabled
+// items, the managed add-ins policies, the Trust Center's add-in settings.
+// word: the program for .doc files ("" for none); file: the add-in's file
+// name, or null; records: the recorded copies of the add-in; folders: what
+// the startup-folder section found.
+void ReportLoadChecks(const std::string &word, const char *file,
+                      const std::vector<std::string> &records,
+                      const std::vector<WordFolders> &folders, Warnings &warnings);
 
 // `qorkmu doctor [SOURCE-FOLDER FILE]`: what the library looks at on this
 // machine, and what stands in Word's way, changing nothing. Exit status 0

@@ -30,10 +30,10 @@ std::wstring Upper(std::wstring text) {
 
 // The volume and the number of the file path opens (links followed);
 // false when it cannot be opened.
-bool Identity(const std::string &path, BY_HANDLE_FILE_INFORMATION *info) {
+bool Identity(const std::wstring &path, BY_HANDLE_FILE_INFORMATION *info) {
     // No access right asked for but the attributes, every sharing mode
     // granted: a file another program holds open is still looked at.
-    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -74,8 +74,13 @@ bool IsAtOrBelow(const std::wstring &path, std::wstring folder) {
 }
 
 bool SameFile(const std::string &a, const std::string &b) {
-    std::wstring full_a = Upper(FullLongPath(WideFromAnsi(a)));
-    std::wstring full_b = Upper(FullLongPath(WideFromAnsi(b)));
+    return SameFile(WideFromAnsi(a), WideFromAnsi(b));
+}
+
+bool SameFile(const std::wstring &a, const std::wstring &b) {
+    if (a.empty() || b.empty()) return false;
+    std::wstring full_a = Upper(FullLongPath(a));
+    std::wstring full_b = Upper(FullLongPath(b));
     if (!full_a.empty() && full_a == full_b) return true;
     // Short names, hard and symbolic links, junctions: the same file all
     // the same.
