@@ -213,6 +213,24 @@ TEST(DoctorLoadChecks, WarnsOfEachSettingThatKeepsTheAddInFromLoading) {
          [pref](const Word2016Machine &) {
              return pref + "7F00004: does not decode: 18 bytes, a text without its terminator\n";
          }},
+        {"an odd length",
+         [](const Word2016Machine &) {
+             Disable("7F00006", Number(1) + Number(3) + Number(2) + "abc" + Utf16(""));
+         },
+         none,
+         [pref](const Word2016Machine &) {
+             return pref + "7F00006: does not decode: 17 bytes, a text length (3, 2) that is odd "
+                           "or 0\n";
+         }},
+        {"a path with a terminator inside",
+         [](const Word2016Machine &) {
+             Disable("7F00007", Number(1) + Number(6) + Number(2) + std::string("a\0\0\0\0\0", 6) +
+                                    Utf16(""));
+         },
+         none,
+         [pref](const Word2016Machine &) {
+             return pref + "7F00007: does not decode: 20 bytes, a text with a terminator inside\n";
+         }},
         {"a value that is no binary",
          [](const Word2016Machine &m) { Disable("7F00005", m.StartupCopy(), REG_SZ); }, none,
          [pref](const Word2016Machine &) {
@@ -232,9 +250,15 @@ TEST(DoctorLoadChecks, WarnsOfEachSettingThatKeepsTheAddInFromLoading) {
          [pref](const Word2016Machine &) {
              return pref + kUser + kList + ": 1 add-in, ADDIN.WLL: always enabled (decides)\n";
          }},
-        {"the add-in the user's choice (2)",
-         [](const Word2016Machine &) { Manage(HKEY_CURRENT_USER, "ADDIN.WLL", "2"); }, none,
-         none},
+        {"the add-in the user's choice (2), unmanaged add-ins blocked",
+         [](const Word2016Machine &) {
+             SetDword(HKEY_CURRENT_USER, kResiliency, "restricttolist", 1);
+             Manage(HKEY_CURRENT_USER, "ADDIN.WLL", "2");
+         },
+         none,
+         [pref](const Word2016Machine &) {
+             return pref + kUser + kList + ": 1 add-in, ADDIN.WLL: the user's choice (decides)\n";
+         }},
         {"unmanaged add-ins blocked, the add-in not listed",
          [](const Word2016Machine &) {
              SetDword(HKEY_CURRENT_USER, kResiliency, "restricttolist", 1);
@@ -249,7 +273,7 @@ TEST(DoctorLoadChecks, WarnsOfEachSettingThatKeepsTheAddInFromLoading) {
              SetDword(HKEY_LOCAL_MACHINE, kResiliency, "restricttolist", 1);
          },
          [](const Word2016Machine &) {
-             return UnmanagedWarning(MachineKey(kResiliency, kOwn64), "does not name ADDIN.WLL");
+             return UnmanagedWarning(kMachine + kResiliency, "does not name ADDIN.WLL");
          },
          none},
         {"unmanaged add-ins blocked, the add-in listed with 1",
@@ -308,6 +332,26 @@ TEST(DoctorLoadChecks, WarnsOfEachSettingThatKeepsTheAddInFromLoading) {
              return pref + "requireaddinsig = 0: " + kUser + kSecurityPolicy + " (decides)\n" +
                     pref + "requireaddinsig = 1: " + kUser + kSecurity + "\n";
          }},
+        {"the machine's policy off, the user's on",
+         [](const Word2016Machine &) {
+             SetDword(HKEY_LOCAL_MACHINE, kSecurityPolicy, "disablealladdins", 0);
+             SetDword(HKEY_CURRENT_USER, kSecurityPolicy, "disablealladdins", 1);
+         },
+         none,
+         [pref](const Word2016Machine &) {
+             return pref + "disablealladdins = 0: " + kMachine + kSecurityPolicy + " (decides)\n";
+         }},
+        {"the user's own setting off, the machine's on",
+         [](const Word2016Machine &) {
+             SetDword(HKEY_CURRENT_USER, kSecurity, "requireaddinsig", 0);
+             SetDword(HKEY_LOCAL_MACHINE, kSecurity, "requireaddinsig", 1,
+                      kOwn64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY);
+         },
+         none,
+         [pref](const Word2016Machine &) {
+             return pref + "requireaddinsig = 0: " + kUser + kSecurity + " (decides)\n" + pref +
+                    "requireaddinsig = 1: " + MachineKey(kSecurity, kOwn64) + "\n";
+         }},
         {"a setting of the wrong type",
          [](const Word2016Machine &) {
              SetRegistryText(HKEY_CURRENT_USER, kSecurityPolicy, "requireaddinsig", "1");
@@ -328,7 +372,7 @@ TEST(DoctorLoadChecks, WarnsOfEachSettingThatKeepsTheAddInFromLoading) {
          },
          [](const Word2016Machine &) {
              return "Word 16.0: \"Disable all application add-ins\" is on (disablealladdins in " +
-                    MachineKey(kSecurityPolicy, kOwn64) + "), so Word loads no add-in; support "
+                    kMachine + kSecurityPolicy + "), so Word loads no add-in; support "
                     "can " + kTurnOff;
          },
          none},
@@ -387,12 +431,15 @@ TEST(DoctorLoadChecks, ReadsTheMachineWideKeysInTheViewOfWordsBitness) {
     struct Case {
         const char *word;
         bool word_64, other_program;
-        const char *root_view;  // InstallRoot written there, Word 2002 opening .doc files
+        // Word 2002 opening .doc files, Word 2016 told by the view its
+        // InstallRoot key is written into ("": none); null: not so.
+        const char *root_view;
     } cases[] = {
         {"Word of this program's bitness", kOwn64, false, nullptr},
         {"Word of the other bitness", !kOwn64, true, nullptr},
         {"64-bit Word by its InstallRoot key", true, false, "64"},
         {"32-bit Word by its InstallRoot key", false, false, "32"},
+        {"Word of no known bitness: both views", false, false, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.word);
@@ -402,6 +449,7 @@ TEST(DoctorLoadChecks, ReadsTheMachineWideKeysInTheViewOfWordsBitness) {
         const REGSAM other = c.word_64 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
         std::string how = std::string(c.word_64 ? "64" : "32") +
                           "-bit, the program for .doc files";
+        const bool unknown = c.root_view != nullptr && *c.root_view == '\0';
         if (c.root_view != nullptr) {
             machine.AssociateDoc(qor::DoctorFixture("ver_10.exe"));
             // Word 2016 found by its key of the user's.
@@ -409,14 +457,18 @@ TEST(DoctorLoadChecks, ReadsTheMachineWideKeysInTheViewOfWordsBitness) {
             ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, (kOffice + "\\Word").c_str(), &word),
                       ERROR_SUCCESS);
             RegCloseKey(word);
-            ASSERT_EQ(SetRegistryText(HKEY_LOCAL_MACHINE, kOffice + "\\Word\\InstallRoot", "Path",
-                                      "C:\\Office16\\", own),
-                      ERROR_SUCCESS);
-            how = std::string(c.root_view) + "-bit, by its InstallRoot key";
+            if (!unknown) {
+                ASSERT_EQ(SetRegistryText(HKEY_LOCAL_MACHINE, kOffice + "\\Word\\InstallRoot",
+                                          "Path", "C:\\Office16\\", own),
+                          ERROR_SUCCESS);
+            }
+            how = unknown ? "of a bitness not known: both registry views read"
+                          : std::string(c.root_view) + "-bit, by its InstallRoot key";
         }
         if (!qor::IsWindows64()) how = "32-bit Windows";
         SetDword(HKEY_LOCAL_MACHINE, kSecurity, "disablealladdins", 1, own);
-        if (qor::IsWindows64()) {
+        // Where both views are read, a setting in either is Word's.
+        if (qor::IsWindows64() && !unknown) {
             SetDword(HKEY_LOCAL_MACHINE, kSecurity, "requireaddinsig", 1, other);
         }
 

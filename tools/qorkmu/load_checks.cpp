@@ -58,16 +58,18 @@ std::string Release(int version) { return std::to_string(version) + ".0"; }
 // The keys of a setting below Word's key (tail: "Security", ...), in the
 // order in which the first that holds it decides: the machine's policy, the
 // user's policy, and with preferences the user's own setting, then the
-// machine's.
+// machine's. Software\\Policies is one key for both views on Windows 7 and
+// later: it is read once, in Word's view (the one Word reads where Windows
+// keeps two), and named without a view.
 std::vector<Place> Places(int version, const std::string &tail, const std::vector<View> &views,
                           bool preferences) {
     const std::string policy =
         "Software\\Policies\\Microsoft\\Office\\" + Release(version) + "\\Word\\" + tail;
     const std::string preference =
         "Software\\Microsoft\\Office\\" + Release(version) + "\\Word\\" + tail;
-    const View user = {0, ""};
+    const View user = {0, ""}, policies = {views.front().sam, ""};
     std::vector<Place> places;
-    for (const View &v : views) places.push_back(MakePlace(HKEY_LOCAL_MACHINE, v, policy, true));
+    places.push_back(MakePlace(HKEY_LOCAL_MACHINE, policies, policy, true));
     places.push_back(MakePlace(HKEY_CURRENT_USER, user, policy, true));
     if (!preferences) return places;
     places.push_back(MakePlace(HKEY_CURRENT_USER, user, preference, false));
@@ -200,11 +202,16 @@ std::vector<std::string> ValueNames(HKEY key) {
     // The longest name in characters; a character of a two-byte code page
     // takes two bytes.
     std::vector<char> name(2 * size_t(longest) + 2);
-    for (DWORD index = 0;; index++) {
+    for (DWORD index = 0, tries = 0;; index++) {
         DWORD size = DWORD(name.size());
         const LONG code =
             RegEnumValueA(key, index, name.data(), &size, nullptr, nullptr, nullptr, nullptr);
-        if (code == ERROR_MORE_DATA) continue;  // one added meanwhile
+        // A longer name added meanwhile: the same index again, with room.
+        if (code == ERROR_MORE_DATA && tries++ < 3) {
+            name.resize(2 * name.size());
+            index--;
+            continue;
+        }
         if (code != ERROR_SUCCESS) break;
         const std::string found(name.data(), size);
         if (lstrcmpiA(found.c_str(), "policyon") != 0) names.push_back(found);
@@ -337,6 +344,12 @@ std::string WhyUndecodable(const DisabledItem &item, size_t size) {
     return bytes;
 }
 
+// The last name of a path.
+std::wstring LastName(const std::wstring &path) {
+    const size_t at = path.find_last_of(L"\\/");
+    return at == std::wstring::npos ? path : path.substr(at + 1);
+}
+
 std::string KindOf(uint32_t kind) {
     switch (kind) {
     case 1: return "add-in";
@@ -348,8 +361,8 @@ std::string KindOf(uint32_t kind) {
 
 // The items Word disabled itself (after a crash, or a start it found too
 // slow): each decoded, and one that names a copy of the add-in a warning.
-void ReportDisabledItems(int version, const std::vector<std::wstring> &copies,
-                         Warnings &warnings) {
+void ReportDisabledItems(int version, const std::wstring &file_name,
+                         const std::vector<std::wstring> &copies, Warnings &warnings) {
     const std::string key_name = "Software\\Microsoft\\Office\\" + Release(version) +
                                  "\\Word\\Resiliency\\DisabledItems";
     const OpenKey key(HKEY_CURRENT_USER, key_name, 0);
@@ -374,7 +387,8 @@ void ReportDisabledItems(int version, const std::vector<std::wstring> &copies,
             continue;
         }
         if (code != ERROR_SUCCESS) break;
-        const std::string value_name(name.data(), name_size);
+        // Shown: a name may hold any byte, a terminator among them.
+        const std::string value_name = Printable(std::string(name.data(), name_size));
         if (type != REG_BINARY) {
             Say("      %s: does not decode: not REG_BINARY", value_name.c_str());
             continue;
@@ -387,8 +401,11 @@ void ReportDisabledItems(int version, const std::vector<std::wstring> &copies,
             continue;
         }
         const std::wstring path = TextOf(bytes, item.path);
+        // Only an item of the add-in's file name is looked at on the disk:
+        // any other path (a document on a share, a device) is not opened.
         bool ours = false;
-        for (const std::wstring &copy : copies) ours = ours || SameFile(path, copy);
+        if (!file_name.empty() && lstrcmpiW(LastName(path).c_str(), file_name.c_str()) == 0)
+            for (const std::wstring &copy : copies) ours = ours || SameFile(path, copy);
         Say("      %s: %s %s (\"%s\")%s", value_name.c_str(), KindOf(item.kind).c_str(),
             Shown(path).c_str(), Shown(TextOf(bytes, item.name)).c_str(),
             ours ? ", the add-in's copy" : "");
@@ -463,7 +480,8 @@ void ReportLoadChecks(const std::string &word, const char *file,
             }
         }
         const std::vector<View> views = MachineViews(bitness);
-        ReportDisabledItems(version, copies, warnings);
+        ReportDisabledItems(version, file != nullptr ? WideFromAnsi(file) : L"", copies,
+                            warnings);
         ReportManaged(version, views, file, warnings);
         ReportTrustCenter(version, views, warnings);
     }
