@@ -167,27 +167,6 @@ void WriteText(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The folders of path that were missing, made for one test; the first of
-// them is removed with everything in it on destruction.
-class MadeFolders {
-  public:
-    explicit MadeFolders(const std::string &path) {
-        for (size_t at = path.find('\\', 3); ; at = path.find('\\', at + 1)) {
-            const std::string folder = path.substr(0, at);
-            if (CreateDirectoryA(folder.c_str(), nullptr)) made_.push_back(folder);
-            if (at == std::string::npos) break;
-        }
-    }
-    ~MadeFolders() {
-        if (!made_.empty()) qor::RemoveTree(made_.front());
-    }
-    MadeFolders(const MadeFolders &) = delete;
-    MadeFolders &operator=(const MadeFolders &) = delete;
-
-  private:
-    std::vector<std::string> made_;
-};
-
 // An add-in's source folder made in parent, and the user's VirtualStore
 // folder that mirrors its path, where Windows puts what a 32-bit program
 // without a manifest writes there when parent is Program Files or the
@@ -197,14 +176,15 @@ class MirroredSource {
     MirroredSource(const std::string &parent, const std::string &name)
         : path_(parent + "\\" + name),
           store_(LocalAppDataFolder() + "\\VirtualStore" + path_.substr(2)),
-          made_(path_), made_store_(store_) {}
+          made_(path_, qor::MadeFolder::Removal::kWithContents),
+          made_store_(store_, qor::MadeFolder::Removal::kWithContents) {}
     const std::string &path() const { return path_; }
     std::string ini() const { return path_ + "\\KM40.INI"; }
     std::string store_ini() const { return store_ + "\\KM40.INI"; }
 
   private:
     std::string path_, store_;
-    MadeFolders made_, made_store_;
+    qor::MadeFolder made_, made_store_;
 };
 
 // The folders that Windows virtualizes, as this program's bitness sees

@@ -8,6 +8,7 @@
 
 #include "QorKmu01.h"
 #include "disabled_item.h"
+#include "frame/resources.h"
 #include "qorkmu.h"
 
 namespace qorkmu {
@@ -78,23 +79,14 @@ std::vector<Place> Places(int version, const std::string &tail, const std::vecto
     return places;
 }
 
-// A key opened for reading, closed by its owner.
-class OpenKey {
-  public:
-    OpenKey(HKEY hive, const std::string &key, REGSAM view) {
-        if (RegOpenKeyExA(hive, key.c_str(), 0, KEY_READ | view, &key_) != ERROR_SUCCESS)
-            key_ = nullptr;
-    }
-    ~OpenKey() {
-        if (key_ != nullptr) RegCloseKey(key_);
-    }
-    OpenKey(const OpenKey &) = delete;
-    OpenKey &operator=(const OpenKey &) = delete;
-    HKEY get() const { return key_; }
-
-  private:
-    HKEY key_ = nullptr;
-};
+// A key opened for reading, closed by its owner; holding nothing when it
+// cannot be opened.
+qor::RegistryKey OpenForReading(HKEY hive, const std::string &key, REGSAM view) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(hive, key.c_str(), 0, KEY_READ | view, &opened) != ERROR_SUCCESS)
+        opened = nullptr;
+    return qor::RegistryKey(opened);
+}
 
 // A value as the registry holds it; found false without one.
 struct Value {
@@ -142,7 +134,7 @@ Switch ReportSwitch(const char *name, const std::vector<Place> &places) {
     Switch result;
     bool any = false;
     for (const Place &place : places) {
-        const OpenKey key(place.hive, place.key, place.view);
+        const qor::RegistryKey key = OpenForReading(place.hive, place.key, place.view);
         const Value value = ReadValueOf(key.get(), name);
         if (!value.found) continue;
         any = true;
@@ -230,7 +222,7 @@ void ReportManaged(int version, const std::vector<View> &views, const char *file
     bool any_list = false, any_entry = false;
     const std::vector<Place> lists = Places(version, "Resiliency\\AddinList", views, false);
     for (const Place &place : lists) {
-        const OpenKey key(place.hive, place.key, place.view);
+        const qor::RegistryKey key = OpenForReading(place.hive, place.key, place.view);
         if (key.get() == nullptr) continue;
         any_list = true;
         const std::vector<std::string> names = ValueNames(key.get());
@@ -305,18 +297,6 @@ void ReportTrustCenter(int version, const std::vector<View> &views, Warnings &wa
                          TurnOff(*signature.decider));
 }
 
-// text in the ANSI code page, with the code page's stand-ins, to be shown.
-std::string Shown(const std::wstring &text) {
-    if (text.empty()) return "";
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return "";
-    std::string shown(size_t(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), int(text.size()), &shown[0], size, nullptr,
-                        nullptr);
-    return shown;
-}
-
 std::wstring TextOf(const std::vector<BYTE> &data, const ItemText &text) {
     std::wstring wide;
     for (size_t i = 0; i < text.units; i++)
@@ -365,7 +345,7 @@ void ReportDisabledItems(int version, const std::wstring &file_name,
                          const std::vector<std::wstring> &copies, Warnings &warnings) {
     const std::string key_name = "Software\\Microsoft\\Office\\" + Release(version) +
                                  "\\Word\\Resiliency\\DisabledItems";
-    const OpenKey key(HKEY_CURRENT_USER, key_name, 0);
+    const qor::RegistryKey key = OpenForReading(HKEY_CURRENT_USER, key_name, 0);
     Say("    disabled items, HKEY_CURRENT_USER\\%s:", key_name.c_str());
     DWORD longest_name = 0, longest_data = 0;
     if (key.get() == nullptr ||
@@ -407,12 +387,12 @@ void ReportDisabledItems(int version, const std::wstring &file_name,
         if (!file_name.empty() && lstrcmpiW(LastName(path).c_str(), file_name.c_str()) == 0)
             for (const std::wstring &copy : copies) ours = ours || SameFile(path, copy);
         Say("      %s: %s %s (\"%s\")%s", value_name.c_str(), KindOf(item.kind).c_str(),
-            Shown(path).c_str(), Shown(TextOf(bytes, item.name)).c_str(),
+            WithStandIns(path).c_str(), WithStandIns(TextOf(bytes, item.name)).c_str(),
             ours ? ", the add-in's copy" : "");
         if (ours)
             warnings.Add("Word " + Release(version) + " disabled the add-in itself: its disabled "
                          "item " + value_name + " (HKEY_CURRENT_USER\\" + key_name + ") names " +
-                             Shown(path) + ", which Word does not load until it is enabled",
+                             WithStandIns(path) + ", which Word does not load until it is enabled",
                          "have the user enable it under File > Options > Add-ins > Manage: "
                          "Disabled Items > Go, then start Word again");
     }
@@ -420,7 +400,7 @@ void ReportDisabledItems(int version, const std::wstring &file_name,
 }
 
 bool KeyExists(HKEY hive, const std::string &key, REGSAM view) {
-    return OpenKey(hive, key, view).get() != nullptr;
+    return OpenForReading(hive, key, view).held();
 }
 
 // Word's bitness, which tells the registry view of its machine-wide keys:

@@ -156,12 +156,19 @@ std::string ProbeFolder() {
 std::string AnsiFromWide(const std::wstring &path) {
     char spelled[qor::kTextCapacity * 4];
     if (qor::AnsiPathFromWide(path.c_str(), spelled) == 0) return spelled;
-    // Only to name it in a message: with the code page's stand-ins.
-    const int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    // Only to name it in a message.
+    return WithStandIns(path);
+}
+
+std::string WithStandIns(const std::wstring &text) {
+    if (text.empty()) return "";
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), int(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
     if (size <= 0) return "";
-    std::vector<char> text(size_t(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, text.data(), size, nullptr, nullptr);
-    return text.data();
+    std::string shown(size_t(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), int(text.size()), &shown[0], size, nullptr,
+                        nullptr);
+    return shown;
 }
 
 LoadedLibrary DescribeLoadedLibrary() {

@@ -81,6 +81,9 @@ LoadedLibrary DescribeLoadedLibrary();
 std::string LibraryLine();
 // path in the ANSI code page, as the messages spell it.
 std::string AnsiFromWide(const std::wstring &path);
+// text in the ANSI code page, each character it cannot spell by the code
+// page's stand-in: to be shown, never used as a path.
+std::string WithStandIns(const std::wstring &text);
 
 // The folder of the location probe, by the library's rule: the temp folder
 // when its path fits 230 bytes, else c:\.
